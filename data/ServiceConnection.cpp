@@ -1,0 +1,310 @@
+#include "ServiceConnection.h"
+
+#include "DataServer.h"
+#include "jianjie.grpc.pb.h"
+
+#include <grpcpp/grpcpp.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace jianjie::data {
+
+namespace {
+
+std::string utf8(const QString &s) { return s.toStdString(); }
+
+QVariant fromCell(const rpc::Cell &cell)
+{
+    switch (cell.value_case()) {
+    case rpc::Cell::kInteger: return QVariant(qlonglong(cell.integer()));
+    case rpc::Cell::kReal: return QVariant(cell.real());
+    case rpc::Cell::kText: return QVariant(QString::fromStdString(cell.text()));
+    case rpc::Cell::kBoolean: return QVariant(cell.boolean());
+    case rpc::Cell::kDatetime: return QVariant(QString::fromStdString(cell.datetime()));
+    case rpc::Cell::kBlob: return QVariant(QByteArray(cell.blob().data(), qsizetype(cell.blob().size())));
+    case rpc::Cell::kNull:
+    case rpc::Cell::VALUE_NOT_SET: break;
+    }
+    return {};
+}
+
+// The field's type decides how a QVariant travels, so "12" in a text field stays text.
+void toCell(const QVariant &value, FieldType type, rpc::Cell *cell)
+{
+    if (value.isNull() || !value.isValid()) {
+        cell->set_null(true);
+        return;
+    }
+    switch (type) {
+    case FieldType::Integer: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        if (ok)
+            cell->set_integer(n);
+        else
+            cell->set_text(utf8(value.toString()));
+        return;
+    }
+    case FieldType::Real: {
+        bool ok = false;
+        const double n = value.toDouble(&ok);
+        if (ok)
+            cell->set_real(n);
+        else
+            cell->set_text(utf8(value.toString()));
+        return;
+    }
+    case FieldType::Boolean:
+        cell->set_boolean(value.toBool());
+        return;
+    case FieldType::DateTime:
+        cell->set_datetime(utf8(value.toString()));
+        return;
+    case FieldType::Blob:
+        cell->set_blob(value.toByteArray().toStdString());
+        return;
+    case FieldType::Text:
+    case FieldType::Unknown:
+        break;
+    }
+    if (value.typeId() == QMetaType::QByteArray)
+        cell->set_blob(value.toByteArray().toStdString());
+    else
+        cell->set_text(utf8(value.toString()));
+}
+
+FieldType fromProto(rpc::FieldType type)
+{
+    switch (type) {
+    case rpc::FIELD_INTEGER: return FieldType::Integer;
+    case rpc::FIELD_REAL: return FieldType::Real;
+    case rpc::FIELD_TEXT: return FieldType::Text;
+    case rpc::FIELD_BOOLEAN: return FieldType::Boolean;
+    case rpc::FIELD_DATETIME: return FieldType::DateTime;
+    case rpc::FIELD_BLOB: return FieldType::Blob;
+    default: return FieldType::Unknown;
+    }
+}
+
+QList<RowValues> rowsOf(const google::protobuf::RepeatedPtrField<rpc::Row> &rows)
+{
+    QList<RowValues> result;
+    result.reserve(rows.size());
+    for (const rpc::Row &row : rows) {
+        RowValues values;
+        values.reserve(row.cells_size());
+        for (const rpc::Cell &cell : row.cells())
+            values << fromCell(cell);
+        result << std::move(values);
+    }
+    return result;
+}
+
+ServiceErrorKind kindOf(const grpc::Status &status)
+{
+    switch (status.error_code()) {
+    case grpc::StatusCode::UNAUTHENTICATED: return ServiceErrorKind::WrongAccount;
+    case grpc::StatusCode::UNAVAILABLE:
+    case grpc::StatusCode::DEADLINE_EXCEEDED:
+    case grpc::StatusCode::CANCELLED: return ServiceErrorKind::Unreachable;
+    case grpc::StatusCode::PERMISSION_DENIED: return ServiceErrorKind::SessionLost;
+    default: return ServiceErrorKind::Refused;
+    }
+}
+
+} // namespace
+
+ServiceException::ServiceException(ServiceError error)
+    : m_error(std::move(error)), m_what(m_error.message.toStdString())
+{
+}
+
+struct ServiceConnection::Private {
+    std::unique_ptr<server::DataServer> embedded;
+    std::shared_ptr<grpc::Channel> channel;
+    std::unique_ptr<rpc::DataService::Stub> stub;
+    std::string token;
+};
+
+ServiceConnection::ServiceConnection() : d(std::make_unique<Private>()) {}
+
+ServiceConnection::~ServiceConnection() { close(); }
+
+void ServiceConnection::setHost(const QString &host) { m_host = host.trimmed(); }
+
+void ServiceConnection::setEmbeddedDatabase(const QString &path) { m_embeddedDatabase = path; }
+
+bool ServiceConnection::isOpen() const { return !d->token.empty(); }
+
+namespace {
+
+void check(const grpc::Status &status)
+{
+    if (!status.ok())
+        throw ServiceException({kindOf(status), QString::fromStdString(status.error_message())});
+}
+
+} // namespace
+
+void ServiceConnection::open(const QString &user, const QString &password, const QString &database)
+{
+    close();
+    if (m_host.compare(u"local", Qt::CaseInsensitive) == 0) {
+        if (!d->embedded) {
+            QDir().mkpath(QFileInfo(m_embeddedDatabase).absolutePath());
+            server::ServerOptions options;
+            options.database = QStringLiteral("sqlite:") + m_embeddedDatabase;
+            options.port = -1;
+            auto embedded = std::make_unique<server::DataServer>(options);
+            try {
+                embedded->start();
+            } catch (const std::exception &e) {
+                throw ServiceException({ServiceErrorKind::Unreachable, QString::fromLocal8Bit(e.what())});
+            }
+            d->embedded = std::move(embedded);
+        }
+        d->channel = d->embedded->inProcessChannel();
+    } else {
+        const QString target = m_host.contains(u':') ? m_host : m_host + QStringLiteral(":211");
+        grpc::ChannelArguments arguments;
+        arguments.SetMaxReceiveMessageSize(-1);
+        d->channel = grpc::CreateCustomChannel(utf8(target), grpc::InsecureChannelCredentials(), arguments);
+    }
+    d->stub = rpc::DataService::NewStub(d->channel);
+
+    grpc::ClientContext context;
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::milliseconds(m_timeoutMs));
+    rpc::OpenSessionRequest request;
+    request.set_user(utf8(user));
+    request.set_password(utf8(password));
+    request.set_database(utf8(database));
+    rpc::OpenSessionReply reply;
+    check(d->stub->OpenSession(&context, request, &reply));
+    d->token = reply.token();
+}
+
+void ServiceConnection::close()
+{
+    if (!d->token.empty() && d->stub) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(2));
+        rpc::CloseSessionRequest request;
+        request.set_token(d->token);
+        rpc::Empty reply;
+        d->stub->CloseSession(&context, request, &reply);
+    }
+    d->token.clear();
+    d->stub.reset();
+    d->channel.reset();
+}
+
+namespace {
+
+template<typename Request>
+void prepare(grpc::ClientContext &context, Request &request, const std::string &token, int timeoutMs)
+{
+    if (token.empty())
+        throw ServiceException({ServiceErrorKind::SessionLost, QStringLiteral("not connected")});
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::milliseconds(timeoutMs));
+    request.set_token(token);
+}
+
+} // namespace
+
+OpenResult ServiceConnection::openQuery(const QString &provider, const QString &sql, int packetSize)
+{
+    grpc::ClientContext context;
+    rpc::OpenRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_provider(utf8(provider));
+    request.set_sql(utf8(sql));
+    request.set_packet_size(packetSize);
+    rpc::OpenReply reply;
+    check(d->stub->Open(&context, request, &reply));
+    OpenResult result;
+    for (const rpc::Field &field : reply.fields())
+        result.fields << FieldDef{QString::fromStdString(field.name()), fromProto(field.type()), field.size()};
+    result.rows = rowsOf(reply.rows());
+    result.cursor = reply.cursor();
+    result.atEnd = reply.at_end();
+    return result;
+}
+
+FetchResult ServiceConnection::fetch(quint64 cursor, int count)
+{
+    grpc::ClientContext context;
+    rpc::FetchRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_cursor(cursor);
+    request.set_count(count);
+    rpc::FetchReply reply;
+    check(d->stub->Fetch(&context, request, &reply));
+    return {rowsOf(reply.rows()), reply.at_end()};
+}
+
+qint64 ServiceConnection::execute(const QString &provider, const QString &sql)
+{
+    grpc::ClientContext context;
+    rpc::ExecuteRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_provider(utf8(provider));
+    request.set_sql(utf8(sql));
+    rpc::ExecuteReply reply;
+    check(d->stub->Execute(&context, request, &reply));
+    return reply.rows_affected();
+}
+
+ApplyResult ServiceConnection::applyUpdates(const QString &provider, const QString &sql,
+                                            const QList<FieldDef> &fields, const QList<RowChange> &changes)
+{
+    grpc::ClientContext context;
+    rpc::ApplyRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_provider(utf8(provider));
+    request.set_sql(utf8(sql));
+    request.set_max_errors(-1);
+    for (const FieldDef &field : fields)
+        request.add_fields(utf8(field.name));
+    auto fillRow = [&](const RowValues &values, rpc::Row *row) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            toCell(values.at(i), i < fields.size() ? fields.at(i).type : FieldType::Unknown, row->add_cells());
+    };
+    for (const RowChange &change : changes) {
+        rpc::Change *out = request.add_changes();
+        out->set_kind(change.kind == RowChange::Kind::Insert   ? rpc::Change::INSERT
+                      : change.kind == RowChange::Kind::Modify ? rpc::Change::MODIFY
+                                                               : rpc::Change::DELETE);
+        if (change.kind != RowChange::Kind::Insert)
+            fillRow(change.before, out->mutable_before());
+        if (change.kind != RowChange::Kind::Delete)
+            fillRow(change.after, out->mutable_after());
+    }
+    rpc::ApplyReply reply;
+    check(d->stub->ApplyUpdates(&context, request, &reply));
+    ApplyResult result;
+    result.refusedCount = reply.refused_count();
+    for (const rpc::RefusedChange &refused : reply.refused()) {
+        result.refusedIndexes << refused.index();
+        result.refusedReasons << QString::fromStdString(refused.reason());
+    }
+    for (qint64 id : reply.inserted_ids())
+        result.insertedIds << id;
+    return result;
+}
+
+QStringList ServiceConnection::call(const QString &method)
+{
+    grpc::ClientContext context;
+    rpc::CallRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_method(utf8(method));
+    rpc::CallReply reply;
+    check(d->stub->Call(&context, request, &reply));
+    QStringList values;
+    for (const std::string &value : reply.values())
+        values << QString::fromStdString(value);
+    return values;
+}
+
+} // namespace jianjie::data

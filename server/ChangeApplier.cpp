@@ -1,0 +1,136 @@
+#include "ChangeApplier.h"
+
+#include "TsqlTranslator.h"
+
+namespace jianjie::server {
+
+QStringList ChangeApplier::tableColumns(const QString &nativeTable)
+{
+    auto cursor = m_connection.queryNative(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(nativeTable), {});
+    QStringList names;
+    for (const Column &column : cursor->columns())
+        names << column.name;
+    return names;
+}
+
+ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fields, const QList<RowChange> &changes)
+{
+    QString error;
+    m_table = dialect::updateTableOfQuery(querySql, dialect::Target::Sqlite, &error);
+    if (m_table.isEmpty())
+        throw DatabaseError(QStringLiteral("no table to update: %1").arg(error));
+
+    // Only the fields the table has are written or compared; computed ones are skipped.
+    const QStringList columns = tableColumns(m_table);
+    m_fields = fields;
+    m_stored.clear();
+    m_idPosition = -1;
+    for (int i = 0; i < fields.size(); ++i) {
+        const bool inTable = std::any_of(columns.cbegin(), columns.cend(), [&](const QString &c) {
+            return c.compare(fields.at(i), Qt::CaseInsensitive) == 0;
+        });
+        if (!inTable)
+            continue;
+        if (fields.at(i).compare(u"ID", Qt::CaseInsensitive) == 0)
+            m_idPosition = i;
+        else
+            m_stored << i;
+    }
+
+    ApplyOutcome outcome;
+    m_connection.begin();
+    try {
+        for (int index = 0; index < changes.size(); ++index) {
+            const RowChange &change = changes.at(index);
+            // A savepoint per row: a failed row leaves nothing behind and the others go on.
+            m_connection.executeNative(QStringLiteral("SAVEPOINT apply_row"), {});
+            QString reason;
+            qint64 insertedId = 0;
+            try {
+                reason = applyOne(change, &insertedId);
+            } catch (const DatabaseError &e) {
+                reason = e.message();
+            }
+            if (reason.isEmpty()) {
+                m_connection.executeNative(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
+            } else {
+                m_connection.executeNative(QStringLiteral("ROLLBACK TO SAVEPOINT apply_row"), {});
+                m_connection.executeNative(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
+                outcome.refused << index;
+                outcome.reasons << reason;
+                insertedId = 0;
+            }
+            if (change.kind == RowChange::Kind::Insert)
+                outcome.insertedIds << insertedId;
+        }
+        m_connection.commit();
+    } catch (...) {
+        m_connection.rollback();
+        throw;
+    }
+    return outcome;
+}
+
+QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
+{
+    const bool hasBefore = change.kind != RowChange::Kind::Insert;
+    const bool hasAfter = change.kind != RowChange::Kind::Delete;
+    if ((hasBefore && change.before.size() != m_fields.size()) || (hasAfter && change.after.size() != m_fields.size()))
+        return QStringLiteral("the row does not match the field list");
+
+    ValueRow parameters;
+    auto parameter = [&](const Value &value) {
+        parameters << value;
+        return m_connection.parameter(int(parameters.size()));
+    };
+    auto column = [&](int i) { return m_connection.quoteIdentifier(m_fields.at(i)); };
+
+    if (change.kind == RowChange::Kind::Insert) {
+        QStringList names, placeholders;
+        for (int i : m_stored) {
+            if (isNull(change.after.at(i)))
+                continue;
+            names << column(i);
+            placeholders << parameter(change.after.at(i));
+        }
+        m_connection.executeNative(names.isEmpty()
+                                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(m_table, names.join(u", "), placeholders.join(u", ")),
+                                   parameters);
+        *insertedId = m_connection.lastInsertId();
+        return {};
+    }
+
+    if (m_idPosition < 0 || isNull(change.before.at(m_idPosition)))
+        return QStringLiteral("the row has no ID");
+
+    QStringList assignments;
+    if (change.kind == RowChange::Kind::Modify) {
+        for (int i : m_stored)
+            if (change.before.at(i) != change.after.at(i))
+                assignments << column(i) + QStringLiteral(" = ") + parameter(change.after.at(i));
+    }
+    QStringList conditions{column(m_idPosition) + QStringLiteral(" = ") + parameter(change.before.at(m_idPosition))};
+    for (int i : m_stored) {
+        const Value &before = change.before.at(i);
+        conditions << (isNull(before) ? column(i) + QStringLiteral(" IS NULL")
+                                      : column(i) + QStringLiteral(" = ") + parameter(before));
+    }
+    const QString where = conditions.join(u" AND ");
+
+    qint64 affected = 0;
+    if (change.kind == RowChange::Kind::Delete) {
+        affected = m_connection.executeNative(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), parameters);
+    } else if (assignments.isEmpty()) {
+        QList<ValueRow> rows;
+        m_connection.queryNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_table, where), parameters)->fetch(1, rows);
+        affected = rows.size();
+    } else {
+        affected = m_connection.executeNative(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(u", "), where), parameters);
+    }
+    return affected == 1 ? QString() : QStringLiteral("the row was changed or deleted by another user");
+}
+
+} // namespace jianjie::server

@@ -1,0 +1,161 @@
+#include "DataServer.h"
+
+#include "DataServiceImpl.h"
+#include "Seed.h"
+#include "SqliteBackend.h"
+
+#include <grpcpp/grpcpp.h>
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <stdexcept>
+#include <thread>
+
+namespace jianjie::server {
+
+struct DataServer::Private {
+    ServerOptions options;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<SessionRegistry> sessions;
+    std::unique_ptr<DataServiceImpl> service;
+    std::unique_ptr<grpc::Server> server;
+    int boundPort = 0;
+
+    std::thread reaper;
+    std::mutex reaperMutex;
+    std::condition_variable reaperWake;
+    bool stopping = false;
+};
+
+namespace {
+
+std::unique_ptr<Backend> makeBackend(const QString &database)
+{
+    if (database.startsWith(u"postgresql:"))
+        throw std::runtime_error("the PostgreSQL backend is not available in this build");
+    const QString path = database.startsWith(u"sqlite:") ? database.mid(7) : database;
+    if (path.isEmpty())
+        throw std::runtime_error("no database given (--db sqlite:PATH)");
+    try {
+        return std::make_unique<SqliteBackend>(path);
+    } catch (const DatabaseError &e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+} // namespace
+
+DataServer::DataServer(ServerOptions options) : d(std::make_unique<Private>())
+{
+    d->options = std::move(options);
+}
+
+DataServer::~DataServer() { shutdown(); }
+
+void DataServer::start()
+{
+    d->backend = makeBackend(d->options.database);
+    try {
+        auto connection = d->backend->connect();
+        seed::prepareDatabase(*connection);
+    } catch (const DatabaseError &e) {
+        throw std::runtime_error(std::string("cannot prepare the database: ") + e.what());
+    }
+    d->sessions = std::make_unique<SessionRegistry>(*d->backend, d->options.statementTimeoutMs);
+    d->service = std::make_unique<DataServiceImpl>(*d->sessions);
+
+    grpc::ServerBuilder builder;
+    if (d->options.port >= 0) {
+        const QString address = QStringLiteral("%1:%2").arg(d->options.listenAddress).arg(d->options.port);
+        builder.AddListeningPort(address.toStdString(), grpc::InsecureServerCredentials(), &d->boundPort);
+    }
+    builder.SetMaxReceiveMessageSize(d->options.maxRequestBytes);
+    builder.SetMaxSendMessageSize(-1);
+    // One port, one owner: a second server on the same port must fail, not share it.
+    builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+    builder.RegisterService(d->service.get());
+    d->server = builder.BuildAndStart();
+    if (!d->server || (d->options.port >= 0 && d->boundPort == 0))
+        throw std::runtime_error(QStringLiteral("cannot listen on %1:%2 (port in use or not permitted)")
+                                     .arg(d->options.listenAddress)
+                                     .arg(d->options.port)
+                                     .toStdString());
+
+    d->reaper = std::thread([p = d.get()] {
+        std::unique_lock lock(p->reaperMutex);
+        while (!p->reaperWake.wait_for(lock, std::chrono::seconds(30), [p] { return p->stopping; }))
+            p->sessions->closeIdle(std::chrono::seconds(p->options.idleTimeoutSeconds));
+    });
+}
+
+void DataServer::wait()
+{
+    if (d->server)
+        d->server->Wait();
+}
+
+void DataServer::shutdown()
+{
+    {
+        std::lock_guard lock(d->reaperMutex);
+        d->stopping = true;
+    }
+    d->reaperWake.notify_all();
+    if (d->reaper.joinable())
+        d->reaper.join();
+    if (d->server) {
+        d->server->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
+        d->server->Wait();
+        d->server.reset();
+    }
+}
+
+int DataServer::boundPort() const { return d->boundPort; }
+
+std::shared_ptr<grpc::Channel> DataServer::inProcessChannel()
+{
+    grpc::ChannelArguments arguments;
+    arguments.SetMaxReceiveMessageSize(-1);
+    return d->server->InProcessChannel(arguments);
+}
+
+int DataServer::sessionCount() const { return d->sessions ? d->sessions->count() : 0; }
+
+ServerOptions parseServerArguments(const QStringList &arguments)
+{
+    ServerOptions options;
+    auto valueOf = [&](qsizetype &i) {
+        if (i + 1 >= arguments.size())
+            throw std::invalid_argument(QStringLiteral("%1 needs a value").arg(arguments.at(i)).toStdString());
+        return arguments.at(++i);
+    };
+    auto number = [](const QString &option, const QString &value, int low, int high) {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < low || n > high)
+            throw std::invalid_argument(QStringLiteral("%1: not a number from %2 to %3: %4")
+                                            .arg(option).arg(low).arg(high).arg(value).toStdString());
+        return n;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &option = arguments.at(i);
+        if (option == u"--db")
+            options.database = valueOf(i);
+        else if (option == u"--port")
+            options.port = number(option, valueOf(i), 0, 65535);
+        else if (option == u"--listen")
+            options.listenAddress = valueOf(i);
+        else if (option == u"--statement-timeout")
+            options.statementTimeoutMs = number(option, valueOf(i), 1, 86400) * 1000;
+        else if (option == u"--idle-timeout")
+            options.idleTimeoutSeconds = number(option, valueOf(i), 1, 7 * 86400);
+        else
+            throw std::invalid_argument(QStringLiteral("unknown option %1").arg(option).toStdString());
+    }
+    if (options.database.isEmpty())
+        throw std::invalid_argument("--db is required (sqlite:PATH)");
+    return options;
+}
+
+} // namespace jianjie::server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace grpc {
+class Channel;
+}
+
+namespace jianjie::server {
+
+struct ServerOptions {
+    QString database;                 // "sqlite:PATH", or a plain path to an SQLite file
+    QString listenAddress = QStringLiteral("0.0.0.0");
+    int port = 211;                   // 0: any free port; -1: no TCP port, in-process channel only
+    int statementTimeoutMs = 300000;
+    int idleTimeoutSeconds = 12 * 3600;
+    int maxRequestBytes = 64 * 1024 * 1024;
+};
+
+// The application server: backend, prepared schema, sessions and the gRPC service.
+// Start() throws std::runtime_error with a one-line reason (port taken, database unusable).
+class DataServer {
+public:
+    explicit DataServer(ServerOptions options);
+    ~DataServer();
+
+    void start();
+    void wait();
+    void shutdown();
+
+    // The port actually bound (useful when options.port asked for any free one).
+    int boundPort() const;
+    // A channel to this server inside the same process.
+    std::shared_ptr<grpc::Channel> inProcessChannel();
+    int sessionCount() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Parses "--db", "--port", "--listen", "--statement-timeout", "--idle-timeout"; throws
+// std::invalid_argument with a one-line message on bad arguments.
+ServerOptions parseServerArguments(const QStringList &arguments);
+
+} // namespace jianjie::server

@@ -1,0 +1,170 @@
+#include "DataServiceImpl.h"
+
+#include "ChangeApplier.h"
+#include "ProtoValues.h"
+#include "ServerMethods.h"
+
+namespace jianjie::server {
+
+namespace {
+
+QString text(const std::string &s) { return QString::fromStdString(s); }
+
+grpc::Status failure(grpc::StatusCode code, const QString &message)
+{
+    return grpc::Status(code, message.toStdString());
+}
+
+void fillRows(const QList<ValueRow> &rows, google::protobuf::RepeatedPtrField<rpc::Row> *out)
+{
+    out->Reserve(int(rows.size()));
+    for (const ValueRow &row : rows)
+        toProto(row, out->Add());
+}
+
+} // namespace
+
+template<typename Work>
+grpc::Status DataServiceImpl::withSession(const std::string &token, Work work)
+{
+    const std::shared_ptr<Session> session = m_sessions.find(text(token));
+    if (!session)
+        return failure(grpc::StatusCode::PERMISSION_DENIED, QStringLiteral("no such session; log in again"));
+    std::lock_guard lock(session->mutex);
+    session->touch();
+    try {
+        return work(*session);
+    } catch (const DatabaseError &e) {
+        return failure(grpc::StatusCode::INVALID_ARGUMENT, e.message());
+    } catch (const std::exception &e) {
+        return failure(grpc::StatusCode::INTERNAL, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return failure(grpc::StatusCode::INTERNAL, QStringLiteral("unexpected failure"));
+    }
+}
+
+template<typename Work>
+grpc::Status DataServiceImpl::withProvider(const std::string &token, const std::string &provider, Work work)
+{
+    if (!isKnownProvider(text(provider)))
+        return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("unknown provider %1").arg(text(provider)));
+    return withSession(token, work);
+}
+
+grpc::Status DataServiceImpl::OpenSession(grpc::ServerContext *, const rpc::OpenSessionRequest *request,
+                                          rpc::OpenSessionReply *reply)
+{
+    try {
+        reply->set_token(m_sessions.open(text(request->user()), text(request->password())).toStdString());
+        return grpc::Status::OK;
+    } catch (const AccountError &e) {
+        return failure(grpc::StatusCode::UNAUTHENTICATED, QString::fromUtf8(e.what()));
+    } catch (const DatabaseError &e) {
+        return failure(grpc::StatusCode::UNAVAILABLE, e.message());
+    } catch (const std::exception &e) {
+        return failure(grpc::StatusCode::INTERNAL, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+grpc::Status DataServiceImpl::CloseSession(grpc::ServerContext *, const rpc::CloseSessionRequest *request, rpc::Empty *)
+{
+    m_sessions.close(text(request->token()));
+    return grpc::Status::OK;
+}
+
+grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest *request, rpc::OpenReply *reply)
+{
+    return withProvider(request->token(), request->provider(), [&](Session &session) {
+        const QString provider = text(request->provider());
+        session.closeProviderCursor(provider);
+        std::unique_ptr<Cursor> cursor = session.connection().query(text(request->sql()));
+        for (const Column &column : cursor->columns()) {
+            rpc::Field *field = reply->add_fields();
+            field->set_name(column.name.toStdString());
+            field->set_type(toProto(column.type));
+            field->set_size(column.size);
+        }
+        QList<ValueRow> rows;
+        const bool atEnd = cursor->fetch(request->packet_size(), rows);
+        fillRows(rows, reply->mutable_rows());
+        reply->set_at_end(atEnd);
+        if (!atEnd)
+            reply->set_cursor(session.addCursor(provider, std::move(cursor)));
+        return grpc::Status::OK;
+    });
+}
+
+grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *, const rpc::FetchRequest *request, rpc::FetchReply *reply)
+{
+    return withSession(request->token(), [&](Session &session) {
+        Cursor *cursor = session.cursor(request->cursor());
+        if (!cursor)
+            return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("the query was closed"));
+        QList<ValueRow> rows;
+        bool atEnd = true;
+        try {
+            atEnd = cursor->fetch(request->count(), rows);
+        } catch (...) {
+            session.closeCursor(request->cursor());
+            throw;
+        }
+        fillRows(rows, reply->mutable_rows());
+        reply->set_at_end(atEnd);
+        if (atEnd)
+            session.closeCursor(request->cursor());
+        return grpc::Status::OK;
+    });
+}
+
+grpc::Status DataServiceImpl::Execute(grpc::ServerContext *, const rpc::ExecuteRequest *request, rpc::ExecuteReply *reply)
+{
+    return withProvider(request->token(), request->provider(), [&](Session &session) {
+        session.closeProviderCursor(text(request->provider()));
+        reply->set_rows_affected(session.connection().execute(text(request->sql())));
+        return grpc::Status::OK;
+    });
+}
+
+grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *, const rpc::ApplyRequest *request, rpc::ApplyReply *reply)
+{
+    return withProvider(request->token(), request->provider(), [&](Session &session) {
+        QStringList fields;
+        for (const std::string &field : request->fields())
+            fields << text(field);
+        QList<RowChange> changes;
+        changes.reserve(request->changes_size());
+        for (const rpc::Change &change : request->changes()) {
+            RowChange row;
+            row.kind = change.kind() == rpc::Change::INSERT   ? RowChange::Kind::Insert
+                       : change.kind() == rpc::Change::MODIFY ? RowChange::Kind::Modify
+                                                              : RowChange::Kind::Delete;
+            row.before = fromProto(change.before());
+            row.after = fromProto(change.after());
+            changes << std::move(row);
+        }
+        const ApplyOutcome outcome = ChangeApplier(session.connection()).apply(text(request->sql()), fields, changes);
+        reply->set_refused_count(int(outcome.refused.size()));
+        for (qsizetype i = 0; i < outcome.refused.size(); ++i) {
+            rpc::RefusedChange *refused = reply->add_refused();
+            refused->set_index(outcome.refused.at(i));
+            refused->set_reason(outcome.reasons.at(i).toStdString());
+        }
+        for (qint64 id : outcome.insertedIds)
+            reply->add_inserted_ids(id);
+        return grpc::Status::OK;
+    });
+}
+
+grpc::Status DataServiceImpl::Call(grpc::ServerContext *, const rpc::CallRequest *request, rpc::CallReply *reply)
+{
+    const QString method = text(request->method());
+    if (!ServerMethods::isKnown(method))
+        return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("unknown method %1").arg(method));
+    return withSession(request->token(), [&](Session &session) {
+        for (const QString &value : ServerMethods::call(session.connection(), method))
+            reply->add_values(value.toStdString());
+        return grpc::Status::OK;
+    });
+}
+
+} // namespace jianjie::server

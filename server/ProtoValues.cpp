@@ -1,0 +1,73 @@
+#include "ProtoValues.h"
+
+namespace jianjie::server {
+
+void toProto(const Value &value, rpc::Cell *cell)
+{
+    std::visit(
+        [cell](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                cell->set_null(true);
+            else if constexpr (std::is_same_v<T, qint64>)
+                cell->set_integer(v);
+            else if constexpr (std::is_same_v<T, double>)
+                cell->set_real(v);
+            else if constexpr (std::is_same_v<T, QString>)
+                cell->set_text(v.toStdString());
+            else if constexpr (std::is_same_v<T, bool>)
+                cell->set_boolean(v);
+            else if constexpr (std::is_same_v<T, DateTimeText>)
+                cell->set_datetime(v.text.toStdString());
+            else if constexpr (std::is_same_v<T, QByteArray>)
+                cell->set_blob(v.constData(), size_t(v.size()));
+        },
+        value);
+}
+
+Value fromProto(const rpc::Cell &cell)
+{
+    switch (cell.value_case()) {
+    case rpc::Cell::kInteger: return qint64(cell.integer());
+    case rpc::Cell::kReal: return cell.real();
+    case rpc::Cell::kText: return QString::fromStdString(cell.text());
+    case rpc::Cell::kBoolean: return cell.boolean();
+    case rpc::Cell::kDatetime: return DateTimeText{QString::fromStdString(cell.datetime())};
+    case rpc::Cell::kBlob: return QByteArray(cell.blob().data(), qsizetype(cell.blob().size()));
+    case rpc::Cell::kNull:
+    case rpc::Cell::VALUE_NOT_SET: break;
+    }
+    return std::monostate{};
+}
+
+void toProto(const ValueRow &row, rpc::Row *out)
+{
+    out->mutable_cells()->Reserve(int(row.size()));
+    for (const Value &value : row)
+        toProto(value, out->add_cells());
+}
+
+ValueRow fromProto(const rpc::Row &row)
+{
+    ValueRow values;
+    values.reserve(row.cells_size());
+    for (const rpc::Cell &cell : row.cells())
+        values << fromProto(cell);
+    return values;
+}
+
+rpc::FieldType toProto(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return rpc::FIELD_INTEGER;
+    case FieldType::Real: return rpc::FIELD_REAL;
+    case FieldType::Text: return rpc::FIELD_TEXT;
+    case FieldType::Boolean: return rpc::FIELD_BOOLEAN;
+    case FieldType::DateTime: return rpc::FIELD_DATETIME;
+    case FieldType::Blob: return rpc::FIELD_BLOB;
+    case FieldType::Unknown: break;
+    }
+    return rpc::FIELD_UNKNOWN;
+}
+
+} // namespace jianjie::server

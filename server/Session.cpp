@@ -1,0 +1,152 @@
+#include "Session.h"
+
+#include <QFile>
+
+#include <random>
+
+namespace jianjie::server {
+
+Session::Session(QString user, std::unique_ptr<Connection> connection)
+    : m_user(std::move(user)), m_connection(std::move(connection))
+{
+    touch();
+}
+
+Session::~Session()
+{
+    // Cursors hold statements of the connection; they go first.
+    m_cursors.clear();
+}
+
+quint64 Session::addCursor(const QString &provider, std::unique_ptr<Cursor> cursor)
+{
+    closeProviderCursor(provider);
+    const quint64 id = m_nextCursor++;
+    m_cursors.emplace(id, std::move(cursor));
+    m_providerCursor.insert(provider, id);
+    return id;
+}
+
+Cursor *Session::cursor(quint64 id)
+{
+    const auto it = m_cursors.find(id);
+    return it == m_cursors.end() ? nullptr : it->second.get();
+}
+
+void Session::closeCursor(quint64 id)
+{
+    m_cursors.erase(id);
+    for (auto it = m_providerCursor.begin(); it != m_providerCursor.end(); ++it) {
+        if (it.value() == id) {
+            m_providerCursor.erase(it);
+            break;
+        }
+    }
+}
+
+void Session::closeProviderCursor(const QString &provider)
+{
+    if (const auto it = m_providerCursor.find(provider); it != m_providerCursor.end()) {
+        m_cursors.erase(it.value());
+        m_providerCursor.erase(it);
+    }
+}
+
+void Session::touch() { m_lastUsed = std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+std::chrono::steady_clock::time_point Session::lastUsed() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_lastUsed.load()));
+}
+
+QString newSessionToken()
+{
+    std::random_device source;  // getrandom(2) on Linux
+    QByteArray bytes;
+    for (int i = 0; i < 8; ++i) {
+        const quint32 word = source();
+        bytes.append(reinterpret_cast<const char *>(&word), sizeof word);
+    }
+    return QString::fromLatin1(bytes.toHex());
+}
+
+SessionRegistry::SessionRegistry(Backend &backend, int statementTimeoutMs)
+    : m_backend(backend), m_statementTimeoutMs(statementTimeoutMs)
+{
+}
+
+QString SessionRegistry::open(const QString &user, const QString &password)
+{
+    auto connection = m_backend.connect();
+    connection->setStatementTimeout(m_statementTimeoutMs);
+    auto cursor = connection->queryNative(
+        QStringLiteral("SELECT 用户名称, 密码 FROM 员工账号, 组权限 WHERE 用户名称 = %1 AND 密码 = %2 AND 组名 = 所属组名")
+            .arg(connection->parameter(1), connection->parameter(2)),
+        {user, password});
+    QList<ValueRow> rows;
+    cursor->fetch(0, rows);
+    cursor.reset();
+    // The database may compare without case; the account must match exactly.
+    const bool found = std::any_of(rows.cbegin(), rows.cend(), [&](const ValueRow &row) {
+        const auto *name = std::get_if<QString>(&row.at(0));
+        const auto *stored = std::get_if<QString>(&row.at(1));
+        return name && stored && *name == user && *stored == password;
+    });
+    if (!found)
+        throw AccountError("wrong user name or password");
+    const QString token = newSessionToken();
+    auto session = std::make_shared<Session>(user, std::move(connection));
+    std::lock_guard lock(m_mutex);
+    m_sessions.emplace(token, std::move(session));
+    return token;
+}
+
+std::shared_ptr<Session> SessionRegistry::find(const QString &token)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(token);
+    return it == m_sessions.end() ? nullptr : it->second;
+}
+
+void SessionRegistry::close(const QString &token)
+{
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_sessions.find(token);
+        if (it == m_sessions.end())
+            return;
+        session = std::move(it->second);
+        m_sessions.erase(it);
+    }
+    // Wait for a call still running on it; the connection ends with the last reference.
+    std::lock_guard sessionLock(session->mutex);
+}
+
+int SessionRegistry::closeIdle(std::chrono::steady_clock::duration maxIdle)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<Session>> ended;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+            if (now - it->second->lastUsed() > maxIdle) {
+                ended.push_back(std::move(it->second));
+                it = m_sessions.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto &session : ended)
+        std::lock_guard sessionLock(session->mutex);
+    return int(ended.size());
+}
+
+int SessionRegistry::count() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_sessions.size());
+}
+
+} // namespace jianjie::server

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace jianjie::server {
+
+// Any failure of the database or of a statement; what() names the statement.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Rows of an open query, read in packets. Belongs to one Connection.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual const QList<Column> &columns() const = 0;
+    // Appends up to maxRows rows (all when maxRows <= 0); returns true when no row is left.
+    virtual bool fetch(int maxRows, QList<ValueRow> &rows) = 0;
+    // Reads every remaining row into memory so the connection is free for writes.
+    virtual void detach() = 0;
+};
+
+// Column of a table to create: name, declared T-SQL type ("varchar(50)", "int", "bit"…).
+// The column named ID is always the database-assigned ascending key.
+struct ColumnDef {
+    QString name;
+    QString declaredType;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+};
+
+// One database connection, used by one thread at a time. Statements come as T-SQL
+// and are translated before they run; `#` tables live as long as the connection.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // Runs the text; every statement but the last must be a command, the last a query.
+    virtual std::unique_ptr<Cursor> query(const QString &tsql) = 0;
+    // Runs every statement of the text (one or more lines); returns rows changed by the last.
+    virtual qint64 execute(const QString &tsql) = 0;
+
+    // Native statements with bound parameters, used by the server's own writes.
+    virtual qint64 executeNative(const QString &sql, const ValueRow &parameters) = 0;
+    virtual std::unique_ptr<Cursor> queryNative(const QString &sql, const ValueRow &parameters) = 0;
+    virtual qint64 lastInsertId() = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    virtual void createTable(const TableDef &table) = 0;
+    virtual bool tableExists(const QString &name) = 0;
+    // Names of the tables of the database in the order they were made.
+    virtual QStringList tableNames() = 0;
+    // The table's name spelled for native statements, from its T-SQL spelling (`#x`, `[a b]`).
+    virtual QString nativeTableName(const QString &tsqlName) = 0;
+    virtual QString quoteIdentifier(const QString &name) = 0;
+    // Placeholder for parameter n (1-based) in native statements.
+    virtual QString parameter(int n) = 0;
+
+    // Any statement running longer is stopped with an error; 0 means no limit.
+    virtual void setStatementTimeout(int milliseconds) = 0;
+};
+
+// A database that hands out connections; safe to call from any thread.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::unique_ptr<Connection> connect() = 0;
+};
+
+} // namespace jianjie::server

@@ -1,0 +1,497 @@
+#include "SqliteBackend.h"
+
+#include "TsqlTranslator.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <set>
+#include <utility>
+
+namespace jianjie::server {
+
+namespace {
+
+constexpr int busyTimeoutMs = 15000;
+
+using Clock = std::chrono::steady_clock;
+
+QString errorText(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+QByteArray utf8(const QString &s) { return s.toUtf8(); }
+
+void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &value)
+{
+    int rc = SQLITE_OK;
+    std::visit(
+        [&](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                rc = sqlite3_bind_null(stmt, index);
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                rc = sqlite3_bind_int64(stmt, index, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                rc = sqlite3_bind_double(stmt, index, v);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                const QByteArray bytes = v.toUtf8();
+                rc = sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                rc = sqlite3_bind_int(stmt, index, v ? 1 : 0);
+            } else if constexpr (std::is_same_v<T, DateTimeText>) {
+                const QByteArray bytes = v.text.toUtf8();
+                rc = sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                rc = sqlite3_bind_blob(stmt, index, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            }
+        },
+        value);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(errorText(db));
+}
+
+Value readValue(sqlite3_stmt *stmt, int index, FieldType type)
+{
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_NULL:
+        return std::monostate{};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, index);
+        if (type == FieldType::Boolean)
+            return v != 0;
+        if (type == FieldType::Real)
+            return double(v);
+        return v;
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, index);
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, index));
+        return QByteArray(data, sqlite3_column_bytes(stmt, index));
+    }
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, index));
+        QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, index));
+        if (type == FieldType::DateTime)
+            return DateTimeText{s};
+        return s;
+    }
+    }
+}
+
+FieldType typeOfValue(sqlite3_stmt *stmt, int index)
+{
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER: return FieldType::Integer;
+    case SQLITE_FLOAT: return FieldType::Real;
+    case SQLITE_BLOB: return FieldType::Blob;
+    case SQLITE_TEXT: return FieldType::Text;
+    default: return FieldType::Unknown;
+    }
+}
+
+class SqliteConnection;
+
+// A prepared statement stepped in packets; detach() buffers the rest so the
+// connection can write (SQLite refuses to drop a table a pending read uses).
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(SqliteConnection *owner, sqlite3_stmt *stmt, QList<Column> columns, QList<ValueRow> firstRows, bool done);
+    ~SqliteCursor() override;
+
+    const QList<Column> &columns() const override { return m_columns; }
+    bool fetch(int maxRows, QList<ValueRow> &rows) override;
+    void detach() override;
+
+private:
+    void finalize();
+    bool stepRow(QList<ValueRow> &rows);
+
+    SqliteConnection *m_owner;
+    sqlite3_stmt *m_stmt;
+    QList<Column> m_columns;
+    QList<ValueRow> m_buffered;
+    qsizetype m_bufferedPos = 0;
+    QString m_detachError;  // a read that failed while detaching, reported after the rows before it
+};
+
+class SqliteConnection : public Connection {
+public:
+    explicit SqliteConnection(const QString &path)
+    {
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                       nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = m_db ? errorText(m_db) : QStringLiteral("out of memory");
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw DatabaseError(QStringLiteral("cannot open database %1: %2").arg(path, message));
+        }
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
+        sqlite3_progress_handler(m_db, 10000, &SqliteConnection::progress, this);
+        try {
+            runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+            runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        } catch (const DatabaseError &error) {
+            sqlite3_close(m_db);
+            throw DatabaseError(QStringLiteral("cannot open database %1: %2").arg(path, error.message()));
+        }
+    }
+
+    ~SqliteConnection() override
+    {
+        for (SqliteCursor *cursor : std::set<SqliteCursor *>(m_cursors))
+            cursor->detach();
+        sqlite3_close(m_db);
+    }
+
+    sqlite3 *db() const { return m_db; }
+    void registerCursor(SqliteCursor *cursor) { m_cursors.insert(cursor); }
+    void unregisterCursor(SqliteCursor *cursor) { m_cursors.erase(cursor); }
+
+    void setStatementTimeout(int milliseconds) override { m_timeoutMs = milliseconds; }
+
+    std::unique_ptr<Cursor> query(const QString &tsql) override
+    {
+        const dialect::Translation translation = translate(tsql);
+        if (translation.statements.isEmpty())
+            throw DatabaseError(QStringLiteral("no statement: %1").arg(tsql));
+        const auto &last = translation.statements.constLast();
+        if (last.kind != dialect::TranslatedStatement::Kind::Query)
+            throw DatabaseError(QStringLiteral("the last statement returns no rows: %1").arg(last.original));
+        for (qsizetype i = 0; i + 1 < translation.statements.size(); ++i)
+            runTranslated(translation.statements.at(i));
+        return openCursor(last.sql, {}, last.original);
+    }
+
+    qint64 execute(const QString &tsql) override
+    {
+        const dialect::Translation translation = translate(tsql);
+        qint64 changed = 0;
+        for (const auto &statement : translation.statements)
+            changed = runTranslated(statement);
+        return changed;
+    }
+
+    qint64 executeNative(const QString &sql, const ValueRow &parameters) override
+    {
+        detachCursors();
+        return runStatement(sql, parameters, sql);
+    }
+
+    std::unique_ptr<Cursor> queryNative(const QString &sql, const ValueRow &parameters) override
+    {
+        return openCursor(sql, parameters, sql);
+    }
+
+    qint64 lastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
+
+    void begin() override
+    {
+        detachCursors();
+        runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    void commit() override { runPlain(QStringLiteral("COMMIT")); }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            runPlain(QStringLiteral("ROLLBACK"));
+    }
+
+    void createTable(const TableDef &table) override
+    {
+        QStringList columns;
+        for (const ColumnDef &column : table.columns) {
+            if (column.name.compare(u"ID", Qt::CaseInsensitive) == 0)
+                columns << quoteIdentifier(column.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            else
+                columns << quoteIdentifier(column.name) + QLatin1Char(' ') + column.declaredType;
+        }
+        executeNative(QStringLiteral("CREATE TABLE %1 (%2)").arg(nativeTableName(table.name), columns.join(u", ")), {});
+    }
+
+    bool tableExists(const QString &name) override
+    {
+        const bool temporary = name.startsWith(u'#');
+        auto cursor = queryNative(QStringLiteral("SELECT 1 FROM %1 WHERE type='table' AND name = ?1 COLLATE NOCASE")
+                                      .arg(temporary ? QStringLiteral("sqlite_temp_master") : QStringLiteral("sqlite_master")),
+                                  {name});
+        QList<ValueRow> rows;
+        cursor->fetch(1, rows);
+        return !rows.isEmpty();
+    }
+
+    QStringList tableNames() override
+    {
+        auto cursor = queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                                 "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid"),
+                                  {});
+        QList<ValueRow> rows;
+        cursor->fetch(0, rows);
+        QStringList names;
+        for (const ValueRow &row : rows)
+            names << std::get<QString>(row.at(0));
+        return names;
+    }
+
+    QString nativeTableName(const QString &tsqlName) override
+    {
+        return dialect::targetIdentifier(tsqlName, dialect::Target::Sqlite);
+    }
+
+    QString quoteIdentifier(const QString &name) override
+    {
+        QString quoted = name;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + quoted + u'"';
+    }
+
+    QString parameter(int n) override { return QStringLiteral("?%1").arg(n); }
+
+    void detachCursors()
+    {
+        for (SqliteCursor *cursor : std::set<SqliteCursor *>(m_cursors))
+            cursor->detach();
+    }
+
+    [[noreturn]] void fail(const QString &statement)
+    {
+        const int code = sqlite3_errcode(m_db);
+        if (code == SQLITE_INTERRUPT)
+            throw DatabaseError(QStringLiteral("statement timed out: %1").arg(statement));
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(errorText(m_db), statement));
+    }
+
+    void startClock() { m_deadline = m_timeoutMs > 0 ? Clock::now() + std::chrono::milliseconds(m_timeoutMs) : Clock::time_point::max(); }
+
+private:
+    static int progress(void *self)
+    {
+        return Clock::now() > static_cast<SqliteConnection *>(self)->m_deadline ? 1 : 0;
+    }
+
+    dialect::Translation translate(const QString &tsql)
+    {
+        dialect::Translation translation = dialect::translate(tsql, dialect::Target::Sqlite);
+        if (!translation.ok())
+            throw DatabaseError(translation.error);
+        return translation;
+    }
+
+    void runPlain(const QString &sql)
+    {
+        char *message = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(message ? message : "");
+            sqlite3_free(message);
+            throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(text, sql));
+        }
+    }
+
+    sqlite3_stmt *prepare(const QString &sql, const ValueRow &parameters, const QString &original)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray bytes = utf8(sql);
+        if (sqlite3_prepare_v2(m_db, bytes.constData(), int(bytes.size()), &stmt, nullptr) != SQLITE_OK)
+            fail(original);
+        try {
+            for (qsizetype i = 0; i < parameters.size(); ++i)
+                bindValue(m_db, stmt, int(i + 1), parameters.at(i));
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        return stmt;
+    }
+
+    qint64 runStatement(const QString &sql, const ValueRow &parameters, const QString &original)
+    {
+        startClock();
+        sqlite3_stmt *stmt = prepare(sql, parameters, original);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            fail(original);
+        return sqlite3_changes64(m_db);
+    }
+
+    qint64 runTranslated(const dialect::TranslatedStatement &statement)
+    {
+        detachCursors();
+        if (statement.kind == dialect::TranslatedStatement::Kind::SelectInto)
+            return selectInto(statement);
+        return runStatement(statement.sql, {}, statement.original);
+    }
+
+    // Makes the target from the select's columns with ID as the ascending key that
+    // keeps the copied values and continues above them, as T-SQL's identity does.
+    qint64 selectInto(const dialect::TranslatedStatement &statement)
+    {
+        sqlite3_stmt *stmt = prepare(statement.sql, {}, statement.original);
+        QStringList definitions;
+        QStringList names;
+        const int count = sqlite3_column_count(stmt);
+        for (int i = 0; i < count; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const char *declared = sqlite3_column_decltype(stmt, i);
+            names << quoteIdentifier(name);
+            if (name.compare(u"ID", Qt::CaseInsensitive) == 0)
+                definitions << quoteIdentifier(name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            else
+                definitions << quoteIdentifier(name) + QLatin1Char(' ') + QString::fromUtf8(declared ? declared : "");
+        }
+        sqlite3_finalize(stmt);
+        const QString create = QStringLiteral("CREATE %1TABLE %2 (%3)")
+                                   .arg(statement.intoTemporary ? QStringLiteral("TEMP ") : QString(),
+                                        statement.intoTable, definitions.join(u", "));
+        const bool ownTransaction = sqlite3_get_autocommit(m_db);
+        if (ownTransaction)
+            runPlain(QStringLiteral("SAVEPOINT select_into"));
+        try {
+            runStatement(create, {}, statement.original);
+            const qint64 rows = runStatement(QStringLiteral("INSERT INTO %1 (%2) %3")
+                                                 .arg(statement.intoTable, names.join(u", "), statement.sql),
+                                             {}, statement.original);
+            if (ownTransaction)
+                runPlain(QStringLiteral("RELEASE select_into"));
+            return rows;
+        } catch (...) {
+            if (ownTransaction) {
+                sqlite3_exec(m_db, "ROLLBACK TO select_into", nullptr, nullptr, nullptr);
+                sqlite3_exec(m_db, "RELEASE select_into", nullptr, nullptr, nullptr);
+            }
+            throw;
+        }
+    }
+
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const ValueRow &parameters, const QString &original)
+    {
+        startClock();
+        sqlite3_stmt *stmt = prepare(sql, parameters, original);
+        const int count = sqlite3_column_count(stmt);
+        QList<Column> columns;
+        for (int i = 0; i < count; ++i) {
+            const char *declared = sqlite3_column_decltype(stmt, i);
+            columns << columnFromDeclaredType(QString::fromUtf8(sqlite3_column_name(stmt, i)),
+                                              QString::fromUtf8(declared ? declared : ""));
+        }
+        // Expressions have no declared type; the first row tells.
+        QList<ValueRow> first;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < count; ++i)
+                if (columns[i].type == FieldType::Unknown)
+                    columns[i].type = typeOfValue(stmt, i);
+            ValueRow row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row << readValue(stmt, i, columns.at(i).type);
+            first << row;
+        } else if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            fail(original);
+        }
+        for (Column &column : columns)
+            if (column.type == FieldType::Unknown)
+                column.type = FieldType::Text;
+        return std::make_unique<SqliteCursor>(this, stmt, columns, first, rc != SQLITE_ROW);
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::set<SqliteCursor *> m_cursors;
+    int m_timeoutMs = 0;
+    Clock::time_point m_deadline = Clock::time_point::max();
+};
+
+SqliteCursor::SqliteCursor(SqliteConnection *owner, sqlite3_stmt *stmt, QList<Column> columns, QList<ValueRow> firstRows, bool done)
+    : m_owner(owner), m_stmt(stmt), m_columns(std::move(columns)), m_buffered(std::move(firstRows))
+{
+    if (done)
+        finalize();
+    else
+        m_owner->registerCursor(this);
+}
+
+SqliteCursor::~SqliteCursor() { finalize(); }
+
+void SqliteCursor::finalize()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_owner->unregisterCursor(this);
+}
+
+bool SqliteCursor::stepRow(QList<ValueRow> &rows)
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_DONE) {
+        finalize();
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+        const QString message = errorText(m_owner->db());
+        finalize();
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, sql));
+    }
+    ValueRow row;
+    row.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        row << readValue(m_stmt, i, m_columns.at(i).type);
+    rows << std::move(row);
+    return true;
+}
+
+bool SqliteCursor::fetch(int maxRows, QList<ValueRow> &rows)
+{
+    const bool all = maxRows <= 0;
+    int taken = 0;
+    while (m_bufferedPos < m_buffered.size() && (all || taken < maxRows)) {
+        rows << std::move(m_buffered[m_bufferedPos++]);
+        ++taken;
+    }
+    if (m_bufferedPos == m_buffered.size()) {
+        m_buffered.clear();
+        m_bufferedPos = 0;
+        if (!m_detachError.isEmpty() && (all || taken < maxRows))
+            throw DatabaseError(std::exchange(m_detachError, QString()));
+    }
+    if (m_stmt)
+        m_owner->startClock();
+    while (m_stmt && (all || taken < maxRows) && stepRow(rows))
+        ++taken;
+    return !m_stmt && m_buffered.isEmpty();
+}
+
+void SqliteCursor::detach()
+{
+    if (!m_stmt)
+        return;
+    m_owner->startClock();
+    QList<ValueRow> rest;
+    try {
+        while (m_stmt && stepRow(rest)) {
+        }
+    } catch (const DatabaseError &error) {
+        m_detachError = error.message();
+    }
+    m_buffered.append(std::move(rest));
+}
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const QString &path) : m_path(path)
+{
+    SqliteConnection probe(m_path);
+}
+
+std::unique_ptr<Connection> SqliteBackend::connect()
+{
+    return std::make_unique<SqliteConnection>(m_path);
+}
+
+} // namespace jianjie::server

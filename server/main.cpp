@@ -1,0 +1,39 @@
+#include "DataServer.h"
+
+#include <QCoreApplication>
+
+#include <grpc/support/log.h>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+// gRPC's own multi-line reports would bury the one-line reason we print.
+void quietGrpcLog(gpr_log_func_args *) {}
+volatile std::sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    gpr_set_log_function(quietGrpcLog);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    try {
+        jianjie::server::DataServer server(jianjie::server::parseServerArguments(arguments));
+        server.start();
+        std::printf("jianjie-server listening on port %d\n", server.boundPort());
+        std::fflush(stdout);
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+        while (!stopRequested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server.shutdown();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "jianjie-server: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
