@@ -246,7 +246,7 @@ void DataServiceTest::valuesTravelExactly_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
     QTest::newRow("apostropheInValue") << QStringLiteral("公司名称") << QVariant(QStringLiteral("O'Brien's 商行'"));
-    QTest::newRow("emptyString") << QStringLiteral("公司名称") << QVariant(QString(""));
+    QTest::newRow("emptyString") << QStringLiteral("公司名称") << QVariant(QStringLiteral(""));
     QTest::newRow("nullValue") << QStringLiteral("公司名称") << QVariant();
     QTest::newRow("longChineseRemark") << QStringLiteral("备注") << QVariant(QString(2000, QChar(0x4E2D)));
     QTest::newRow("newlinesAndQuotes") << QStringLiteral("备注") << QVariant(QStringLiteral("第一行\r\n\"第二行\"\t--;"));
