@@ -27,9 +27,10 @@ struct Translation {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Splits the text into statements (a statement keyword starting a line at nesting
-// depth 0 begins the next one) and translates each. Never guesses: a shape it does
-// not know is an error naming the statement.
+// Splits the text into statements (a statement keyword at nesting depth 0 after a
+// complete statement begins the next one; `;` ends one) and translates each. Never
+// guesses: a shape it does not know is an error naming the statement, and then no
+// statement is returned.
 Translation translate(const QString &tsql, Target target);
 
 // The table named first in the outermost FROM of a query, as the target spells it
