@@ -4,6 +4,7 @@
 #include "ListFile.h"
 #include "ProgramDir.h"
 #include "RecentList.h"
+#include "SeedTables.h"
 #include "TreeFile.h"
 
 #include <QDir>
@@ -435,6 +436,36 @@ private slots:
             QCOMPARE(reader.format(), QByteArray("jpeg"));
             QVERIFY2(!reader.read().isNull(), qPrintable(picture));
         }
+    }
+
+    void installedFieldListsNameColumnsOfTheSeededTables_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        using jianjie::seed::SeedTables;
+        QTest::newRow("recordFields") << u"set\\khzlFieldList.dat"_qs << SeedTables::recordTemplate;
+        QTest::newRow("recordSelectionFields") << u"set\\khzlFieldList_select.dat"_qs << SeedTables::recordTemplate;
+        QTest::newRow("senderFields") << u"set\\fxrFieldList.dat"_qs << SeedTables::senders;
+        QTest::newRow("senderSelectionFields") << u"set\\fxrFieldList_select.dat"_qs << SeedTables::senders;
+    }
+
+    void installedFieldListsNameColumnsOfTheSeededTables()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QStringList columns;
+        for (const jianjie::server::TableDef &def : jianjie::seed::SeedTables::all()) {
+            if (def.name == table) {
+                for (const jianjie::server::ColumnDef &column : def.columns)
+                    columns << column.name;
+            }
+        }
+        QVERIFY(!columns.isEmpty());
+        ProgramDir::setRoot(QStringLiteral(JIANJIE_INSTALL_SOURCE));
+        const std::optional<QStringList> fields = ListFile::read(ProgramDir::path(file));
+        QVERIFY(fields);
+        for (const QString &field : *fields)
+            QVERIFY2(columns.contains(field), qPrintable(field));
     }
 };
 
