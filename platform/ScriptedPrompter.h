@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include <optional>
+
+namespace jianjie::platform {
+
+// A prompter without windows: answers from queues filled beforehand and records every call,
+// so a test can check what the user would have been shown and asked. A question nobody
+// scripted an answer for is answered as if the window had been closed (no, cancel).
+class ScriptedPrompter : public Prompter
+{
+public:
+    enum class Kind { Message, Confirm, Input, OpenFile, SaveFile, Font, Printer };
+
+    // One call with its arguments as text, in parameter order (a font as QFont::toString(),
+    // a colour as its #rrggbb name).
+    struct Call {
+        Kind kind = Kind::Message;
+        QStringList args;
+        bool operator==(const Call &) const = default;
+        QString toString() const;
+    };
+
+    void answerConfirm(bool yes);
+    void answerInput(const QString &text);
+    void cancelInput();
+    // An empty name answers as a cancelled dialog.
+    void answerOpenFile(const QString &fileName);
+    void answerSaveFile(const QString &fileName);
+    void answerFont(const FontChoice &choice);
+    void cancelFont();
+    void answerPrinter(const QString &printerName);
+    void cancelPrinter();
+
+    // Scripted answers nobody asked for yet.
+    int pendingAnswers() const;
+
+    const QList<Call> &calls() const { return m_calls; }
+    // Texts of the message windows shown, in order.
+    QStringList messages() const;
+    // Texts of the yes/no questions asked, in order.
+    QStringList questions() const;
+    void clearCalls();
+
+    // Open BusyCursor scopes right now, and how many were ever opened.
+    int busyDepth() const { return m_busyDepth; }
+    int busyCount() const { return m_busyCount; }
+
+    void showMessage(const QString &text) override;
+    bool confirm(const QString &text) override;
+    QString inputText(const QString &caption, const QString &prompt, const QString &defaultText,
+                      bool *ok = nullptr) override;
+    QString openFileName(const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &folder, const QString &filter,
+                         const QString &defaultSuffix) override;
+    FontChoice chooseFont(const FontChoice &initial, bool *ok = nullptr) override;
+    QString choosePrinter(const QString &current, bool *ok = nullptr) override;
+
+protected:
+    void beginBusy() override;
+    void endBusy() override;
+
+private:
+    QStringList textsOf(Kind kind) const;
+
+    QList<Call> m_calls;
+    QQueue<bool> m_confirms;
+    QQueue<std::optional<QString>> m_inputs;
+    QQueue<QString> m_openFiles;
+    QQueue<QString> m_saveFiles;
+    QQueue<std::optional<FontChoice>> m_fonts;
+    QQueue<std::optional<QString>> m_printers;
+    int m_busyDepth = 0;
+    int m_busyCount = 0;
+};
+
+// Lets Qt Test print a call when a comparison fails.
+char *toString(const ScriptedPrompter::Call &call);
+
+} // namespace jianjie::platform
