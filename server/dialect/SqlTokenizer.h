@@ -27,6 +27,8 @@ struct SqlToken {
     bool isWord(QStringView word) const;    // case-insensitive
     bool isSymbol(QStringView symbol) const;
     bool isName() const { return type == Type::Word || type == Type::QuotedName; }
+    // A word T-SQL reserves: bare, it is never a name.
+    bool isReserved() const;
 };
 
 // Splits T-SQL text into tokens; comments and blanks only mark the token after them.

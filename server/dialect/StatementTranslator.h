@@ -10,10 +10,6 @@ namespace jianjie::dialect {
 // shapes it knows are translated; anything else throws Untranslatable with the reason.
 class StatementTranslator {
 public:
-    struct Untranslatable {
-        QString reason;
-    };
-
     explicit StatementTranslator(const TargetDialect &dialect) : m_dialect(dialect) {}
 
     // One T-SQL statement may become several (`alter table T add a int, b int`).

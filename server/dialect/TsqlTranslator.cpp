@@ -5,6 +5,7 @@
 #include "SqliteDialect.h"
 #include "StatementSplitter.h"
 #include "StatementTranslator.h"
+#include "Untranslatable.h"
 
 namespace jianjie::dialect {
 
@@ -83,7 +84,7 @@ Translation translate(const QString &tsql, Target target)
     for (const ParsedStatement &statement : std::as_const(statements)) {
         try {
             translation.statements += translator.translate(statement.nodes, statement.original);
-        } catch (const StatementTranslator::Untranslatable &e) {
+        } catch (const Untranslatable &e) {
             translation.statements.clear();
             translation.error = cannotTranslate(statement.original, e.reason);
             return translation;
@@ -106,7 +107,7 @@ QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
         const ParsedStatement &query = statements.constLast();
         try {
             table = StatementTranslator(*dialect).firstTableOfQuery(query.nodes);
-        } catch (const StatementTranslator::Untranslatable &e) {
+        } catch (const Untranslatable &e) {
             failure = cannotTranslate(query.original, e.reason);
         }
     }
@@ -117,11 +118,10 @@ QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
 
 QString targetIdentifier(const QString &tsqlName, Target target)
 {
-    static const SqliteDialect sqlite;
+    // Both targets quote names alike, so PostgreSQL can borrow SQLite's quoting until it has its own.
     const TargetDialect *dialect = dialectFor(target);
-    // Both targets quote names with double quotes.
     if (!dialect)
-        dialect = &sqlite;
+        dialect = dialectFor(Target::Sqlite);
     QList<SqlToken> tokens;
     QString name = tsqlName.trimmed();
     if (SqlTokenizer::tokenize(name, &tokens, nullptr) && tokens.size() == 1 && tokens.first().isName())

@@ -374,6 +374,8 @@ void TestTsqlTranslator::refused_data()
     QTest::newRow("semicolonInsideParentheses") << u"select (1;2)"_s << u"operator ;"_s << u"(1;2)"_s;
     QTest::newRow("statementStartingWithParenthesis")
         << u"(select 1)"_s << u"not supported"_s << u"(select 1)"_s;
+    QTest::newRow("nestingTooDeep")
+        << u"select "_s + QString(300, u'(') + u"1"_s + QString(300, u')') << u"nested deeper"_s << u"select ((("_s;
     QTest::newRow("emptyText") << u"  -- nothing\r\n"_s << u"no SQL statement"_s << QString();
 }
 
