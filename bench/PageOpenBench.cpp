@@ -20,7 +20,6 @@ using namespace jianjie;
 
 namespace {
 
-constexpr int rowCount = 1000000;
 constexpr int pageSize = 3000;
 constexpr int packetSize = 500;
 constexpr int rounds = 15;
@@ -38,7 +37,7 @@ QString pageQuery(const QString &table, int page)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void fill(const QString &path)
+void fill(const QString &path, int rowCount)
 {
     server::SqliteBackend backend(path);
     auto connection = backend.connect();
@@ -133,9 +132,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
+    // A smaller table can be asked for when profiling: page_open ROWS
+    const int rowCount = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     std::printf("filling %d rows...\n", rowCount);
     std::fflush(stdout);
-    fill(path);
+    fill(path, rowCount);
 
     server::ServerOptions options;
     options.database = QStringLiteral("sqlite:") + path;
@@ -150,7 +151,7 @@ int main(int argc, char **argv)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
-    for (int page : {1, 100}) {
+    for (int page : {1, rowCount / pageSize / 2 + 1}) {
         const QString sql = pageQuery(QStringLiteral("大表"), page);
         viaServer(connection, sql);
         straight(db, sql);

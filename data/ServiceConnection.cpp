@@ -1,5 +1,6 @@
 #include "ServiceConnection.h"
 
+#include "CellPacket.h"
 #include "DataServer.h"
 #include "jianjie.grpc.pb.h"
 
@@ -13,21 +14,6 @@ namespace jianjie::data {
 namespace {
 
 std::string utf8(const QString &s) { return s.toStdString(); }
-
-QVariant fromCell(const rpc::Cell &cell)
-{
-    switch (cell.value_case()) {
-    case rpc::Cell::kInteger: return QVariant(qlonglong(cell.integer()));
-    case rpc::Cell::kReal: return QVariant(cell.real());
-    case rpc::Cell::kText: return QVariant(QString::fromStdString(cell.text()));
-    case rpc::Cell::kBoolean: return QVariant(cell.boolean());
-    case rpc::Cell::kDatetime: return QVariant(QString::fromStdString(cell.datetime()));
-    case rpc::Cell::kBlob: return QVariant(QByteArray(cell.blob().data(), qsizetype(cell.blob().size())));
-    case rpc::Cell::kNull:
-    case rpc::Cell::VALUE_NOT_SET: break;
-    }
-    return {};
-}
 
 // The field's type decides how a QVariant travels, so "12" in a text field stays text.
 void toCell(const QVariant &value, FieldType type, rpc::Cell *cell)
@@ -87,18 +73,12 @@ FieldType fromProto(rpc::FieldType type)
     }
 }
 
-QList<RowValues> rowsOf(const google::protobuf::RepeatedPtrField<rpc::Row> &rows)
+QList<RowValues> rowsOf(const rpc::RowPacket &packet, qsizetype columnCount)
 {
-    QList<RowValues> result;
-    result.reserve(rows.size());
-    for (const rpc::Row &row : rows) {
-        RowValues values;
-        values.reserve(row.cells_size());
-        for (const rpc::Cell &cell : row.cells())
-            values << fromCell(cell);
-        result << std::move(values);
-    }
-    return result;
+    QList<RowValues> rows;
+    if (!rpc::readCellPacket(packet.cells(), packet.row_count(), int(columnCount), &rows))
+        throw ServiceException({ServiceErrorKind::Refused, QStringLiteral("malformed rows from the server")});
+    return rows;
 }
 
 ServiceErrorKind kindOf(const grpc::Status &status)
@@ -195,6 +175,8 @@ void ServiceConnection::close()
         d->stub->CloseSession(&context, request, &reply);
     }
     d->token.clear();
+    m_columnCounts.clear();
+    m_providerCursors.clear();
     d->stub.reset();
     d->channel.reset();
 }
@@ -225,7 +207,13 @@ OpenResult ServiceConnection::openQuery(const QString &provider, const QString &
     OpenResult result;
     for (const rpc::Field &field : reply.fields())
         result.fields << FieldDef{QString::fromStdString(field.name()), fromProto(field.type()), field.size()};
-    result.rows = rowsOf(reply.rows());
+    result.rows = rowsOf(reply.packet(), result.fields.size());
+    // The server closed the provider's earlier query; so do we.
+    m_columnCounts.remove(m_providerCursors.take(provider));
+    if (reply.cursor() != 0) {
+        m_columnCounts.insert(reply.cursor(), result.fields.size());
+        m_providerCursors.insert(provider, reply.cursor());
+    }
     result.cursor = reply.cursor();
     result.atEnd = reply.at_end();
     return result;
@@ -240,7 +228,10 @@ FetchResult ServiceConnection::fetch(quint64 cursor, int count)
     request.set_count(count);
     rpc::FetchReply reply;
     check(d->stub->Fetch(&context, request, &reply));
-    return {rowsOf(reply.rows()), reply.at_end()};
+    FetchResult result{rowsOf(reply.packet(), m_columnCounts.value(cursor)), reply.at_end()};
+    if (result.atEnd)
+        m_columnCounts.remove(cursor);
+    return result;
 }
 
 qint64 ServiceConnection::execute(const QString &provider, const QString &sql)

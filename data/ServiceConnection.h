@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,8 @@ public:
 private:
     struct Private;
     std::unique_ptr<Private> d;
+    QHash<quint64, qsizetype> m_columnCounts;  // of the open cursors, to unpack their packets
+    QHash<QString, quint64> m_providerCursors;
     QString m_host = QStringLiteral("local");
     QString m_embeddedDatabase;
     int m_timeoutMs = 30000;

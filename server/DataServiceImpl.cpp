@@ -15,13 +15,6 @@ grpc::Status failure(grpc::StatusCode code, const QString &message)
     return grpc::Status(code, message.toStdString());
 }
 
-void fillRows(const QList<ValueRow> &rows, google::protobuf::RepeatedPtrField<rpc::Row> *out)
-{
-    out->Reserve(int(rows.size()));
-    for (const ValueRow &row : rows)
-        toProto(row, out->Add());
-}
-
 } // namespace
 
 template<typename Work>
@@ -84,9 +77,7 @@ grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest
             field->set_type(toProto(column.type));
             field->set_size(column.size);
         }
-        QList<ValueRow> rows;
-        const bool atEnd = cursor->fetch(request->packet_size(), rows);
-        fillRows(rows, reply->mutable_rows());
+        const bool atEnd = PacketSink().fill(*cursor, request->packet_size(), reply->mutable_packet());
         reply->set_at_end(atEnd);
         if (!atEnd)
             reply->set_cursor(session.addCursor(provider, std::move(cursor)));
@@ -100,15 +91,13 @@ grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *, const rpc::FetchReque
         Cursor *cursor = session.cursor(request->cursor());
         if (!cursor)
             return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("the query was closed"));
-        QList<ValueRow> rows;
         bool atEnd = true;
         try {
-            atEnd = cursor->fetch(request->count(), rows);
+            atEnd = PacketSink().fill(*cursor, request->count(), reply->mutable_packet());
         } catch (...) {
             session.closeCursor(request->cursor());
             throw;
         }
-        fillRows(rows, reply->mutable_rows());
         reply->set_at_end(atEnd);
         if (atEnd)
             session.closeCursor(request->cursor());

@@ -70,4 +70,13 @@ rpc::FieldType toProto(FieldType type)
     return rpc::FIELD_UNKNOWN;
 }
 
+bool PacketSink::fill(Cursor &cursor, int maxRows, rpc::RowPacket *packet)
+{
+    int taken = 0;
+    const bool atEnd = cursor.fetchInto(maxRows, *this, &taken);
+    packet->set_row_count(taken);
+    packet->mutable_cells()->swap(*m_writer.buffer());
+    return atEnd;
+}
+
 } // namespace jianjie::server

@@ -17,15 +17,36 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// Receives the cells of result rows in order, row after row; text as UTF-8 as the
+// database holds it, so a result can be passed on without converting each cell.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void null() = 0;
+    virtual void integer(qint64 value) = 0;
+    virtual void real(double value) = 0;
+    virtual void boolean(bool value) = 0;
+    virtual void text(const char *utf8, size_t size) = 0;
+    virtual void dateTime(const char *utf8, size_t size) = 0;
+    virtual void blob(const char *data, size_t size) = 0;
+};
+
+// Passes one value to a sink.
+void writeValue(RowSink &sink, const Value &value);
+
 // Rows of an open query, read in packets. Belongs to one Connection.
 class Cursor {
 public:
     virtual ~Cursor() = default;
     virtual const QList<Column> &columns() const = 0;
-    // Appends up to maxRows rows (all when maxRows <= 0); returns true when no row is left.
-    virtual bool fetch(int maxRows, QList<ValueRow> &rows) = 0;
+    // Passes up to maxRows rows (all when maxRows <= 0) to the sink; sets *taken to
+    // the number passed; returns true when no row is left.
+    virtual bool fetchInto(int maxRows, RowSink &sink, int *taken) = 0;
     // Reads every remaining row into memory so the connection is free for writes.
     virtual void detach() = 0;
+
+    // Appends up to maxRows rows as values; returns true when no row is left.
+    bool fetch(int maxRows, QList<ValueRow> &rows);
 };
 
 // Column of a table to create: name, declared T-SQL type ("varchar(50)", "int", "bit"…).

@@ -78,6 +78,40 @@ Value readValue(sqlite3_stmt *stmt, int index, FieldType type)
     }
 }
 
+// The same as readValue, straight into a sink.
+void writeCell(RowSink &sink, sqlite3_stmt *stmt, int index, FieldType type)
+{
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_NULL:
+        sink.null();
+        return;
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, index);
+        if (type == FieldType::Boolean)
+            sink.boolean(v != 0);
+        else if (type == FieldType::Real)
+            sink.real(double(v));
+        else
+            sink.integer(v);
+        return;
+    }
+    case SQLITE_FLOAT:
+        sink.real(sqlite3_column_double(stmt, index));
+        return;
+    case SQLITE_BLOB:
+        sink.blob(static_cast<const char *>(sqlite3_column_blob(stmt, index)), size_t(sqlite3_column_bytes(stmt, index)));
+        return;
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, index));
+        const auto size = size_t(sqlite3_column_bytes(stmt, index));
+        if (type == FieldType::DateTime)
+            sink.dateTime(text, size);
+        else
+            sink.text(text, size);
+    }
+    }
+}
+
 FieldType typeOfValue(sqlite3_stmt *stmt, int index)
 {
     switch (sqlite3_column_type(stmt, index)) {
@@ -99,12 +133,13 @@ public:
     ~SqliteCursor() override;
 
     const QList<Column> &columns() const override { return m_columns; }
-    bool fetch(int maxRows, QList<ValueRow> &rows) override;
+    bool fetchInto(int maxRows, RowSink &sink, int *taken) override;
     void detach() override;
 
 private:
     void finalize();
-    bool stepRow(QList<ValueRow> &rows);
+    // Steps to the next row; false at the end. Throws on a failed read.
+    bool step();
 
     SqliteConnection *m_owner;
     sqlite3_stmt *m_stmt;
@@ -119,7 +154,7 @@ public:
     explicit SqliteConnection(const QString &path)
     {
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                        nullptr);
         if (rc != SQLITE_OK) {
             const QString message = m_db ? errorText(m_db) : QStringLiteral("out of memory");
@@ -425,45 +460,45 @@ void SqliteCursor::finalize()
     m_owner->unregisterCursor(this);
 }
 
-bool SqliteCursor::stepRow(QList<ValueRow> &rows)
+bool SqliteCursor::step()
 {
     const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
     if (rc == SQLITE_DONE) {
         finalize();
         return false;
     }
-    if (rc != SQLITE_ROW) {
-        const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
-        const QString message = errorText(m_owner->db());
-        finalize();
-        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, sql));
-    }
-    ValueRow row;
-    row.reserve(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row << readValue(m_stmt, i, m_columns.at(i).type);
-    rows << std::move(row);
-    return true;
+    const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+    const QString message = rc == SQLITE_INTERRUPT ? QStringLiteral("statement timed out") : errorText(m_owner->db());
+    finalize();
+    throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, sql));
 }
 
-bool SqliteCursor::fetch(int maxRows, QList<ValueRow> &rows)
+bool SqliteCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
 {
     const bool all = maxRows <= 0;
-    int taken = 0;
-    while (m_bufferedPos < m_buffered.size() && (all || taken < maxRows)) {
-        rows << std::move(m_buffered[m_bufferedPos++]);
-        ++taken;
+    *taken = 0;
+    while (m_bufferedPos < m_buffered.size() && (all || *taken < maxRows)) {
+        for (const Value &value : std::as_const(m_buffered.at(m_bufferedPos)))
+            writeValue(sink, value);
+        ++m_bufferedPos;
+        ++*taken;
     }
     if (m_bufferedPos == m_buffered.size()) {
         m_buffered.clear();
         m_bufferedPos = 0;
-        if (!m_detachError.isEmpty() && (all || taken < maxRows))
+        if (!m_detachError.isEmpty() && (all || *taken < maxRows))
             throw DatabaseError(std::exchange(m_detachError, QString()));
     }
     if (m_stmt)
         m_owner->startClock();
-    while (m_stmt && (all || taken < maxRows) && stepRow(rows))
-        ++taken;
+    const int count = int(m_columns.size());
+    while (m_stmt && (all || *taken < maxRows) && step()) {
+        for (int i = 0; i < count; ++i)
+            writeCell(sink, m_stmt, i, m_columns.at(i).type);
+        ++*taken;
+    }
     return !m_stmt && m_buffered.isEmpty();
 }
 
@@ -472,14 +507,17 @@ void SqliteCursor::detach()
     if (!m_stmt)
         return;
     m_owner->startClock();
-    QList<ValueRow> rest;
     try {
-        while (m_stmt && stepRow(rest)) {
+        while (m_stmt && step()) {
+            ValueRow row;
+            row.reserve(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
+                row << readValue(m_stmt, i, m_columns.at(i).type);
+            m_buffered << std::move(row);
         }
     } catch (const DatabaseError &error) {
         m_detachError = error.message();
     }
-    m_buffered.append(std::move(rest));
 }
 
 } // namespace

@@ -129,7 +129,7 @@ void DataServiceTest::callsNeedAValidSessionAndProvider()
     request.set_sql("select * from 员工账号");
     rpc::OpenReply reply;
     QCOMPARE(stub->Open(&context, request, &reply).error_code(), grpc::StatusCode::PERMISSION_DENIED);
-    QCOMPARE(reply.rows_size(), 0);
+    QCOMPARE(reply.packet().row_count(), 0);
 }
 
 void DataServiceTest::recordTablesAreListed()
