@@ -194,18 +194,13 @@ public:
         const auto &last = translation.statements.constLast();
         if (last.kind != dialect::TranslatedStatement::Kind::Query)
             throw DatabaseError(QStringLiteral("the last statement returns no rows: %1").arg(last.original));
-        for (qsizetype i = 0; i + 1 < translation.statements.size(); ++i)
-            runTranslated(translation.statements.at(i));
+        runAtomically(translation.statements.mid(0, translation.statements.size() - 1));
         return openCursor(last.sql, {}, last.original);
     }
 
     qint64 execute(const QString &tsql) override
     {
-        const dialect::Translation translation = translate(tsql);
-        qint64 changed = 0;
-        for (const auto &statement : translation.statements)
-            changed = runTranslated(statement);
-        return changed;
+        return runAtomically(translate(tsql).statements);
     }
 
     qint64 executeNative(const QString &sql, const ValueRow &parameters) override
@@ -350,6 +345,29 @@ private:
         if (rc != SQLITE_DONE)
             fail(original);
         return sqlite3_changes64(m_db);
+    }
+
+    // Several statements of one text stand or fall together, so a text that fails
+    // half-way (a carry-over, a table change) leaves nothing half done.
+    qint64 runAtomically(const QList<dialect::TranslatedStatement> &statements)
+    {
+        if (statements.size() == 1)
+            return runTranslated(statements.constFirst());
+        qint64 changed = 0;
+        if (statements.isEmpty())
+            return changed;
+        detachCursors();
+        runPlain(QStringLiteral("SAVEPOINT statements"));
+        try {
+            for (const auto &statement : statements)
+                changed = runTranslated(statement);
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK TO statements", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE statements", nullptr, nullptr, nullptr);
+            throw;
+        }
+        runPlain(QStringLiteral("RELEASE statements"));
+        return changed;
     }
 
     qint64 runTranslated(const dialect::TranslatedStatement &statement)

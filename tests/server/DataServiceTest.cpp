@@ -71,6 +71,7 @@ private slots:
     void temporaryTablesBelongToTheirSession();
     void selectIntoKeepsAndContinuesIds();
     void severalStatementsOnePerLine();
+    void textFailingHalfWayChangesNothing();
     void valuesTravelExactly_data();
     void valuesTravelExactly();
     void secondSaveOfTheSameRowIsRefused();
@@ -239,6 +240,19 @@ void DataServiceTest::severalStatementsOnePerLine()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().at(0).toLongLong(), 1);
     QCOMPARE(rows.first().at(1).toString(), QStringLiteral("批量"));
+}
+
+void DataServiceTest::textFailingHalfWayChangesNothing()
+{
+    auto connection = logIn(m_fixture->host());
+    const qint64 total = scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据"));
+    QCOMPARE(errorOf([&] {
+                 connection->execute(runsql, QStringLiteral("insert  into 客户基本数据\r\n(\r\n联系人\r\n)\r\n"
+                                                            "(select 联系人 from 客户基本数据 where ID<=10)\r\n"
+                                                            "delete from 没有这个表\r\nwhere id=1"));
+             }),
+             ServiceErrorKind::Refused);
+    QCOMPARE(scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据")), total);
 }
 
 void DataServiceTest::valuesTravelExactly_data()
