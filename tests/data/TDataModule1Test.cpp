@@ -41,6 +41,7 @@ private slots:
     void emptyAccessRecordIsDropped();
     void serverClockKeepsLastValueWhenClosed();
     void saveKeepsRefusedRowsAndReportsThem();
+    void embeddedServerRoundTrip();
 
 private:
     void logIn();
@@ -318,6 +319,41 @@ void TDataModule1Test::saveKeepsRefusedRowsAndReportsThem()
     QVERIFY(khzl.moveTo(0));
     QCOMPARE(khzl.fieldValue(QStringLiteral("备注")).toString(), QStringLiteral("本机"));
     QCOMPARE(m_module->queryNumber({QStringLiteral("select count(*) as count1 from 客户基本数据 where 备注='本机'")}), 1);
+}
+
+void TDataModule1Test::embeddedServerRoundTrip()
+{
+    QTemporaryDir dir;
+    TDataModule1 module;
+    module.sk().setHost(QStringLiteral("local"));
+    module.sk().setEmbeddedDatabase(dir.filePath(QStringLiteral("data/jianjie.db")));
+    module.session().LoginUser = QStringLiteral("admin");
+    module.sk().open(QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("本机"));
+    QVERIFY(module.Get_Date_Time());
+    module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"), QStringLiteral("where 用户名称 ='admin'"),
+                                  QStringLiteral("and 密码 ='1'"), QStringLiteral("and 组名=所属组名")});
+    ClientDataset &khzl = *module.khzl;
+    module.openQuery(khzl, {QStringLiteral("select top 3000 * from 客户基本数据"), QStringLiteral(" order by id")});
+    QCOMPARE(khzl.recordCount(), 300);
+
+    QVERIFY(khzl.append());
+    khzl.setFieldValue(QStringLiteral("联系人"), QStringLiteral("本机新增"));
+    QVERIFY(khzl.post());
+    QVERIFY(khzl.moveTo(0));
+    QVERIFY(khzl.edit());
+    khzl.setFieldValue(QStringLiteral("联系人"), QStringLiteral("本机修改"));
+    QVERIFY(khzl.post());
+    QVERIFY(khzl.moveTo(1));
+    m_prompter->answerConfirm(true);
+    QVERIFY(khzl.deleteRecord());
+    QCOMPARE(module.saveDataset(khzl), 0);
+
+    module.openQuery(khzl, {QStringLiteral("select * from 客户基本数据"), QStringLiteral("where ID<=2 or 联系人 like '本机%'"),
+                            QStringLiteral(" order by id")});
+    QCOMPARE(khzl.recordCount(), 2);
+    QCOMPARE(khzl.value(0, khzl.fieldIndex(QStringLiteral("联系人"))).toString(), QStringLiteral("本机修改"));
+    QCOMPARE(khzl.value(1, khzl.fieldIndex(QStringLiteral("联系人"))).toString(), QStringLiteral("本机新增"));
+    QCOMPARE(khzl.value(1, khzl.fieldIndex(QStringLiteral("录入"))).toString(), QStringLiteral("admin"));
 }
 
 JIANJIE_TEST_MAIN_CORE(TDataModule1Test)
