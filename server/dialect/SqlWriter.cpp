@@ -138,27 +138,29 @@ ColumnDefinition SqlWriter::columnDefinition(const SqlNodes &nodes, qsizetype fr
     }();
     if (!types.contains(typeName.toLower()))
         refuse(QStringLiteral("column type %1 is not supported").arg(typeName));
-    QString type = typeName;
     ++k;
+    QStringList sizes;
     if (k < to && nodes.at(k).isGroup()) {
-        QStringList sizes;
         const SqlNode &group = nodes.at(k);
         for (const SqlSpan &item : SqlNode::splitAtCommas(group.children, 0, group.children.size())) {
             if (item.to != item.from + 1 || !group.children.at(item.from).isWholeNumber())
                 refuse(QStringLiteral("type %1 needs whole-number sizes").arg(typeName));
             sizes << group.children.at(item.from).token->text;
         }
-        type += u'(' + sizes.join(u',') + u')';
         ++k;
     }
+    column.type = m_dialect.columnType(typeName, sizes);
+    const bool bitColumn = typeName.compare(u"bit", Qt::CaseInsensitive) == 0;
     QStringList parts;
     while (k < to) {
         const SqlNode &node = nodes.at(k);
         if (node.isWord(u"null")) {
             parts << QStringLiteral("NULL");
+            column.notNull = false;
             ++k;
         } else if (node.isWord(u"not") && k + 1 < to && nodes.at(k + 1).isWord(u"null")) {
             parts << QStringLiteral("NOT NULL");
+            column.notNull = true;
             k += 2;
         } else if (node.isWord(u"identity")) {
             if (!allowIdentity)
@@ -178,18 +180,22 @@ ColumnDefinition SqlWriter::columnDefinition(const SqlNodes &nodes, qsizetype fr
             }
         } else if (node.isWord(u"primary") && k + 1 < to && nodes.at(k + 1).isWord(u"key")) {
             column.primaryKey = true;
+            column.otherOptions = true;
             parts << QStringLiteral("PRIMARY KEY");
             k += 2;
             if (k < to && nodes.at(k).isOneOf({u"clustered", u"nonclustered"}))
                 ++k;
         } else if (node.isWord(u"unique")) {
+            column.otherOptions = true;
             parts << QStringLiteral("UNIQUE");
             ++k;
             if (k < to && nodes.at(k).isOneOf({u"clustered", u"nonclustered"}))
                 ++k;
         } else if (node.isWord(u"default")) {
-            k = defaultClause(nodes, k + 1, to, &parts);
+            column.otherOptions = true;
+            k = defaultClause(nodes, k + 1, to, bitColumn, &parts);
         } else if (node.isWord(u"constraint") && k + 1 < to) {
+            column.otherOptions = true;
             parts << QStringLiteral("CONSTRAINT ") + nameText(nodes.at(k + 1));
             k += 2;
         } else {
@@ -206,9 +212,9 @@ ColumnDefinition SqlWriter::columnDefinition(const SqlNodes &nodes, qsizetype fr
             if (part != u"NOT NULL" && part != u"PRIMARY KEY")
                 refuse(QStringLiteral("IDENTITY column with %1").arg(part));
         }
-        column.text = m_dialect.identityColumn(name);
+        column.text = m_dialect.identityColumn(name, typeName);
     } else {
-        column.text = name + u' ' + type;
+        column.text = name + u' ' + column.type;
         if (!parts.isEmpty())
             column.text += u' ' + parts.join(u' ');
     }
@@ -301,9 +307,11 @@ qsizetype SqlWriter::writeWord(const SqlNodes &nodes, qsizetype i, qsizetype to,
     }();
     if (!passed.contains(word))
         refuse(QStringLiteral("%1 is not supported here").arg(token.text.toUpper()));
-    out.add(token.text, token.spaceBefore);
-    if (word == u"like")
+    if (word == u"like") {
+        out.add(m_dialect.likeOperator(token.text), token.spaceBefore);
         return writeLikePattern(nodes, i, to, out);
+    }
+    out.add(token.text, token.spaceBefore);
     if (word == u"as" && i + 1 < to && !nodes.at(i + 1).isGroup()
         && nodes.at(i + 1).token->type == SqlToken::Type::String) {
         // T-SQL takes a string after AS for the column's name.
@@ -365,31 +373,41 @@ void SqlWriter::writeArguments(const SqlNode &group, SqlOut &out) const
 qsizetype SqlWriter::writeLikePattern(const SqlNodes &nodes, qsizetype like, qsizetype to, SqlOut &out) const
 {
     const qsizetype p = like + 1;
-    if (p >= to || nodes.at(p).isGroup() || nodes.at(p).token->type != SqlToken::Type::String)
+    QList<SqlSpan> operands;
+    const qsizetype end = p < to ? operandChain(nodes, p, to, &operands) : -1;
+    if (end < 0)
         return like;
-    if (p + 1 < to && nodes.at(p + 1).isSymbol(u"+"))
-        return like;
-    const SqlToken &token = *nodes.at(p).token;
-    const QString &pattern = token.value;
-    if (!pattern.contains(u'['))
-        return like;
-    if (p + 1 < to && nodes.at(p + 1).isWord(u"escape"))
+    const bool explicitEscape = end < to && nodes.at(end).isWord(u"escape");
+    const SqlNode &first = nodes.at(p);
+    const bool literal = end == p + 1 && !first.isGroup() && first.token->type == SqlToken::Type::String;
+    if (!literal || !first.token->value.contains(u'[')) {
+        writeRange(nodes, p, end, out);
+        if (!explicitEscape) {
+            const QString noEscape = m_dialect.likeWithoutEscape();
+            if (!noEscape.isEmpty())
+                out.add(noEscape);
+        }
+        return end - 1;
+    }
+    if (explicitEscape)
         refuse(QStringLiteral("a LIKE pattern with [ and ESCAPE is not supported"));
+    const SqlToken &token = *first.token;
+    const QString &pattern = token.value;
     QString plain;
     QString escaped;
     bool needsEscape = false;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         QChar c = pattern.at(i);
-        bool literal = false;
+        bool literalCharacter = false;
         if (c == u'[') {
             if (i + 2 >= pattern.size() || pattern.at(i + 2) != u']' || pattern.at(i + 1) == u'^'
                 || pattern.at(i + 1) == u']')
                 refuse(QStringLiteral("LIKE pattern classes other than [x] are not supported"));
             c = pattern.at(i + 1);
             i += 2;
-            literal = true;
+            literalCharacter = true;
         }
-        if (literal && (c == u'%' || c == u'_')) {
+        if (literalCharacter && (c == u'%' || c == u'_')) {
             needsEscape = true;
             escaped += u'\\';
         } else if (c == u'\\') {
@@ -401,8 +419,13 @@ qsizetype SqlWriter::writeLikePattern(const SqlNodes &nodes, qsizetype like, qsi
     QString text = needsEscape ? escaped : plain;
     text.replace(u'\'', QStringLiteral("''"));
     out.add(u'\'' + text + u'\'', token.spaceBefore);
-    if (needsEscape)
+    if (needsEscape) {
         out.add(QStringLiteral("ESCAPE '\\'"));
+    } else {
+        const QString noEscape = m_dialect.likeWithoutEscape();
+        if (!noEscape.isEmpty())
+            out.add(noEscape);
+    }
     return p;
 }
 
@@ -459,11 +482,24 @@ QString SqlWriter::writeSelect(const SqlNodes &nodes, SqlSpan part, SqlOut &out,
     return limit;
 }
 
-qsizetype SqlWriter::defaultClause(const SqlNodes &nodes, qsizetype k, qsizetype to, QStringList *parts) const
+qsizetype SqlWriter::defaultClause(const SqlNodes &nodes, qsizetype k, qsizetype to, bool bitColumn,
+                                   QStringList *parts) const
 {
     if (k >= to)
         refuse(QStringLiteral("DEFAULT without a value"));
     const SqlNode &node = nodes.at(k);
+    if (bitColumn && m_dialect.hasBooleanType()) {
+        const SqlNode *value = &node;
+        while (value->isGroup() && value->children.size() == 1)
+            value = &value->children.first();
+        if (!value->isWholeNumber() && !value->isWord(u"null"))
+            refuse(QStringLiteral("DEFAULT of a bit column must be 0, 1 or NULL"));
+        *parts << QStringLiteral("DEFAULT ")
+                      + (value->isWord(u"null")        ? QStringLiteral("NULL")
+                         : value->token->text.toLongLong() != 0 ? QStringLiteral("TRUE")
+                                                                : QStringLiteral("FALSE"));
+        return k + 1;
+    }
     if (node.isGroup()) {
         SqlOut value;
         writeGroup(node, value);

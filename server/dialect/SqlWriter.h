@@ -26,8 +26,11 @@ struct IntoClause {
 // One column of CREATE TABLE or ALTER TABLE … ADD, in the target's words.
 struct ColumnDefinition {
     QString text;
+    QString type;  // the target's type
     bool identity = false;
     bool primaryKey = false;
+    bool notNull = false;
+    bool otherOptions = false;  // a key, default or named constraint besides NULL / NOT NULL
     QString plain;
 };
 
@@ -71,7 +74,8 @@ private:
     // One select of a query: head (DISTINCT, TOP), list, optional INTO, clauses.
     // Returns the TOP count, null when there is none.
     QString writeSelect(const SqlNodes &nodes, SqlSpan part, SqlOut &out, IntoClause *into, bool last) const;
-    qsizetype defaultClause(const SqlNodes &nodes, qsizetype k, qsizetype to, QStringList *parts) const;
+    // `bit` columns take their 0 or 1 default as the target's boolean.
+    qsizetype defaultClause(const SqlNodes &nodes, qsizetype k, qsizetype to, bool bitColumn, QStringList *parts) const;
 
     // Where a `+` joins two operands of which one is text, T-SQL concatenates. Returns the
     // positions of the `+` that become the target's concatenation; refuses chains whose

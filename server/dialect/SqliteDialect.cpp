@@ -63,7 +63,7 @@ QString SqliteDialect::createTableHead(const QString &table, bool temporary) con
     return (temporary ? QStringLiteral("CREATE TEMP TABLE ") : QStringLiteral("CREATE TABLE ")) + table;
 }
 
-QString SqliteDialect::identityColumn(const QString &column) const
+QString SqliteDialect::identityColumn(const QString &column, const QString &) const
 {
     return column + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
 }
@@ -105,7 +105,7 @@ QString SqliteDialect::dropColumn(const QString &table, const QString &column) c
     return QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
 }
 
-QString SqliteDialect::alterColumnType(const QString &, const QString &, const QString &, QString *reason) const
+QString SqliteDialect::alterColumnType(const QString &, const QString &, const QString &, bool, QString *reason) const
 {
     *reason = QStringLiteral("SQLite cannot change the type of a column in place");
     return QString();

@@ -17,7 +17,7 @@ public:
     QString lengthWithoutTrailingBlanks(const QString &argument) const override;
 
     QString createTableHead(const QString &table, bool temporary) const override;
-    QString identityColumn(const QString &column) const override;
+    QString identityColumn(const QString &column, const QString &typeName) const override;
     QString dropTable(const QString &table, bool temporary, bool ifExists) const override;
     QString createIndex(bool unique, const QString &table, const QString &tableName, const QString &indexName,
                         bool temporary, const QString &columns) const override;
@@ -25,7 +25,7 @@ public:
                       bool ifExists) const override;
     QString addColumn(const QString &table, const QString &definition) const override;
     QString dropColumn(const QString &table, const QString &column) const override;
-    QString alterColumnType(const QString &table, const QString &column, const QString &definition,
+    QString alterColumnType(const QString &table, const QString &column, const QString &type, bool notNull,
                             QString *reason) const override;
 
 private:

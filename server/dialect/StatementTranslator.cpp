@@ -391,9 +391,11 @@ private:
             if (m_size < 7)
                 refuse(QStringLiteral("ALTER COLUMN needs a column and its new type"));
             const ColumnDefinition column = m_writer.columnDefinition(m_nodes, 5, m_size, false);
+            if (column.otherOptions)
+                refuse(QStringLiteral("ALTER COLUMN takes a type and NULL or NOT NULL only"));
             QString reason;
             const QString sql = m_dialect.alterColumnType(table.spelled, m_writer.nameText(m_nodes.at(5)),
-                                                          column.text, &reason);
+                                                          column.type, column.notNull, &reason);
             if (sql.isEmpty())
                 refuse(QStringLiteral("ALTER COLUMN: %1").arg(reason));
             statements << command(sql, m_original);

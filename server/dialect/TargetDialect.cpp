@@ -9,4 +9,9 @@ QString TargetDialect::quoteName(const QString &name) const
     return u'"' + quoted + u'"';
 }
 
+QString TargetDialect::columnType(const QString &typeName, const QStringList &sizes) const
+{
+    return sizes.isEmpty() ? typeName : typeName + u'(' + sizes.join(u',') + u')';
+}
+
 } // namespace jianjie::dialect

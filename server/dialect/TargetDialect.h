@@ -15,16 +15,25 @@ public:
     virtual QString quoteName(const QString &name) const;
     // A bare word that the target reads as a keyword although T-SQL takes it for a name.
     virtual bool isReservedWord(const QString &lowerWord) const = 0;
+    // The target's type for a T-SQL column type (`typeName` as written, sizes as written).
+    virtual QString columnType(const QString &typeName, const QStringList &sizes) const;
+    // The target has a boolean type for `bit`, so 0 and 1 must be written as false and true.
+    virtual bool hasBooleanType() const { return false; }
 
     virtual QString limitClause(const QString &count) const = 0;
     virtual QString concatenationOperator() const = 0;
     virtual QString currentDateTime() const = 0;
     virtual QString ifNullFunction() const = 0;
+    // T-SQL's LIKE under its default collation ignores case.
+    virtual QString likeOperator(const QString &written) const { return written; }
+    // What follows a LIKE pattern without ESCAPE so that no character escapes, as in T-SQL.
+    virtual QString likeWithoutEscape() const { return QString(); }
     // LEN(x): the length without trailing blanks.
     virtual QString lengthWithoutTrailingBlanks(const QString &argument) const = 0;
 
     virtual QString createTableHead(const QString &table, bool temporary) const = 0;
-    virtual QString identityColumn(const QString &column) const = 0;
+    // The IDENTITY column of CREATE TABLE, which is always the table's key.
+    virtual QString identityColumn(const QString &column, const QString &typeName) const = 0;
     virtual QString dropTable(const QString &table, bool temporary, bool ifExists) const = 0;
     // T-SQL index names are per table; `indexName` makes them unique in the target.
     virtual QString createIndex(bool unique, const QString &table, const QString &tableName,
@@ -33,9 +42,10 @@ public:
                               bool ifExists) const = 0;
     virtual QString addColumn(const QString &table, const QString &definition) const = 0;
     virtual QString dropColumn(const QString &table, const QString &column) const = 0;
-    // Empty with *reason set when the target cannot change a column's type in place.
-    virtual QString alterColumnType(const QString &table, const QString &column, const QString &definition,
-                                    QString *reason) const = 0;
+    // `type` is the target's; empty with *reason set when the target cannot change a
+    // column's type in place.
+    virtual QString alterColumnType(const QString &table, const QString &column, const QString &type,
+                                    bool notNull, QString *reason) const = 0;
 };
 
 } // namespace jianjie::dialect

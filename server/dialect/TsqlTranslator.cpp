@@ -1,5 +1,6 @@
 #include "TsqlTranslator.h"
 
+#include "PostgresDialect.h"
 #include "SqlNode.h"
 #include "SqlTokenizer.h"
 #include "SqliteDialect.h"
@@ -11,15 +12,13 @@ namespace jianjie::dialect {
 
 namespace {
 
-const TargetDialect *dialectFor(Target target)
+const TargetDialect &dialectFor(Target target)
 {
     static const SqliteDialect sqlite;
-    return target == Target::Sqlite ? &sqlite : nullptr;
-}
-
-QString unsupportedTarget()
-{
-    return QStringLiteral("the PostgreSQL target is not supported yet");
+    static const PostgresDialect postgres;
+    if (target == Target::Postgres)
+        return postgres;
+    return sqlite;
 }
 
 // The statement as a message shows it: one line, cut when long.
@@ -71,16 +70,11 @@ bool parse(const QString &tsql, QList<SqlToken> *tokens, QList<ParsedStatement> 
 Translation translate(const QString &tsql, Target target)
 {
     Translation translation;
-    const TargetDialect *dialect = dialectFor(target);
-    if (!dialect) {
-        translation.error = unsupportedTarget();
-        return translation;
-    }
     QList<SqlToken> tokens;
     QList<ParsedStatement> statements;
     if (!parse(tsql, &tokens, &statements, &translation.error))
         return translation;
-    const StatementTranslator translator(*dialect);
+    const StatementTranslator translator(dialectFor(target));
     for (const ParsedStatement &statement : std::as_const(statements)) {
         try {
             translation.statements += translator.translate(statement.nodes, statement.original);
@@ -97,16 +91,13 @@ QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
 {
     QString failure;
     QString table;
-    const TargetDialect *dialect = dialectFor(target);
     QList<SqlToken> tokens;
     QList<ParsedStatement> statements;
-    if (!dialect) {
-        failure = unsupportedTarget();
-    } else if (parse(tsql, &tokens, &statements, &failure)) {
+    if (parse(tsql, &tokens, &statements, &failure)) {
         // Statements before the query only prepare it; the rows come from the last.
         const ParsedStatement &query = statements.constLast();
         try {
-            table = StatementTranslator(*dialect).firstTableOfQuery(query.nodes);
+            table = StatementTranslator(dialectFor(target)).firstTableOfQuery(query.nodes);
         } catch (const Untranslatable &e) {
             failure = cannotTranslate(query.original, e.reason);
         }
@@ -118,15 +109,11 @@ QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
 
 QString targetIdentifier(const QString &tsqlName, Target target)
 {
-    // Both targets quote names alike, so PostgreSQL can borrow SQLite's quoting until it has its own.
-    const TargetDialect *dialect = dialectFor(target);
-    if (!dialect)
-        dialect = dialectFor(Target::Sqlite);
     QList<SqlToken> tokens;
     QString name = tsqlName.trimmed();
     if (SqlTokenizer::tokenize(name, &tokens, nullptr) && tokens.size() == 1 && tokens.first().isName())
         name = tokens.first().value;
-    return dialect->quoteName(name);
+    return dialectFor(target).quoteName(name);
 }
 
 } // namespace jianjie::dialect

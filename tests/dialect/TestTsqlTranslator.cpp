@@ -45,13 +45,19 @@ private slots:
     void refused();
     void originalIsTheStatementText();
     void failedStatementLeavesNothingToRun();
-    void postgresTargetNotYet();
+    void postgresConformance_data();
+    void postgresConformance();
+    void postgresRefused_data();
+    void postgresRefused();
+    void postgresLongIndexNamesStayApart();
     void updateTable_data();
     void updateTable();
     void updateTableRefused_data();
     void updateTableRefused();
     void identifiers_data();
     void identifiers();
+    void postgresIdentifiers_data();
+    void postgresIdentifiers();
 };
 
 void TestTsqlTranslator::conformance_data()
@@ -413,12 +419,124 @@ void TestTsqlTranslator::failedStatementLeavesNothingToRun()
     QVERIFY2(!translation.error.contains(u"delete"_s), qPrintable(translation.error));
 }
 
-void TestTsqlTranslator::postgresTargetNotYet()
+void TestTsqlTranslator::postgresConformance_data()
 {
-    const Translation translation = translate(u"select 1"_s, Target::Postgres);
+    QTest::addColumn<QString>("tsql");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("pageOneTopInsideSubquery")
+        << lines({u"select top 3000 * from 客户基本数据"_s, u"where id>="_s, u"(select max(ID) from "_s,
+                  u"(select top 1 ID from 客户基本数据  order by ID) as T)"_s, u" order by id"_s})
+        << QStringList{u"query: select * from 客户基本数据 where id>= (select max(ID) from (select ID from "
+                       u"客户基本数据 order by ID LIMIT 1) as T) order by id LIMIT 3000"_s};
+    QTest::newRow("likeIgnoresCaseAndHasNoEscape")
+        << lines({u"select * from  客户基本数据"_s, u"where 公司名称 not like  '%a\\b%'"_s})
+        << QStringList{u"query: select * from 客户基本数据 where 公司名称 not ILIKE '%a\\b%' ESCAPE ''"_s};
+    QTest::newRow("likeExpressionPatternHasNoEscape")
+        << u"select * from T where a like '%' + b + '%' and c = 1"_s
+        << QStringList{u"query: select * from T where a ILIKE '%' || b || '%' ESCAPE '' and c = 1"_s};
+    QTest::newRow("likeExplicitEscapeKept")
+        << u"select * from T where a like 'x!%' escape '!'"_s
+        << QStringList{u"query: select * from T where a ILIKE 'x!%' escape '!'"_s};
+    QTest::newRow("likePercentClassEscaped")
+        << u"select * from T where 备注 like '100[%]%'"_s
+        << QStringList{u"query: select * from T where 备注 ILIKE '100\\%%' ESCAPE '\\'"_s};
+    QTest::newRow("quotedNamesFoldLikeBareOnes")
+        << u"select [ID], \"Name\", Abc from [My Table]"_s
+        << QStringList{u"query: select \"id\", \"name\", Abc from \"my table\""_s};
+    QTest::newRow("nameThatPostgresReserves")
+        << u"select limit, offset, returning, 行 from T"_s
+        << QStringList{u"query: select \"limit\", \"offset\", \"returning\", 行 from T"_s};
+    QTest::newRow("resultTableIsTemporaryWithIndex")
+        << lines({u"select  *  into #Admin from"_s, u" (select * from  客户基本数据"_s,
+                  u"where 公司名称 like '%北京%'"_s, u") as t"_s, u"create index ID索引 on #Admin(ID)"_s})
+        << QStringList{u"into \"#admin\" temp: select * from (select * from 客户基本数据 where 公司名称 ILIKE "
+                       u"'%北京%' ESCAPE '' ) as t"_s,
+                       u"command: CREATE INDEX \"#admin_id索引\" ON \"#admin\"(ID)"_s};
+    QTest::newRow("dropResultTableOnlyTemporary")
+        << u"drop table #jianjie"_s << QStringList{u"command: DROP TABLE pg_temp.\"#jianjie\""_s};
+    QTest::newRow("dropIndexOfTemporaryTable")
+        << u"drop index ID索引 on #u"_s << QStringList{u"command: DROP INDEX pg_temp.\"#u_id索引\""_s};
+    QTest::newRow("carryOverUpdateFromWithoutTarget")
+        << lines({u"update 客户基本数据 set "_s, u"公司名称=#2jianjie.公司名称"_s, u" from "_s,
+                  u"客户基本数据,#2jianjie"_s, u"where 客户基本数据.ID=#2jianjie.id"_s})
+        << QStringList{u"command: update 客户基本数据 set 公司名称=\"#2jianjie\".公司名称 from \"#2jianjie\" where "
+                       u"客户基本数据.ID=\"#2jianjie\".id"_s};
+    QTest::newRow("createTableMapsTypes")
+        << u"create table 访问记录 (ID int identity(1,1) primary key, 访问人 varchar(20) null, 访问日期 datetime, "
+           u"金额 decimal(10, 2) not null default 0, 照片 image, 标记 bit default (1), 否 bit default 0, "
+           u"金 money, 短 varchar, 小 tinyint, 浮 float(10), 长 ntext)"_s
+        << QStringList{u"command: CREATE TABLE 访问记录 (ID integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, 访问人 "
+                       u"varchar(20) NULL, 访问日期 timestamp(3), 金额 numeric(10,2) NOT NULL DEFAULT 0, 照片 bytea, "
+                       u"标记 boolean DEFAULT TRUE, 否 boolean DEFAULT FALSE, 金 numeric(19,4), 短 varchar(1), 小 "
+                       u"smallint, 浮 real, 长 text)"_s};
+    QTest::newRow("createTempTableDefaultNow")
+        << u"create table #t (a nvarchar(10), d datetime default getdate())"_s
+        << QStringList{u"command: CREATE TEMP TABLE \"#t\" (a varchar(10), d timestamp(3) DEFAULT (LOCALTIMESTAMP(0)))"_s};
+    QTest::newRow("addFieldMapsType")
+        << u"alter Table 客户基本数据 add 积分 float, 已付 bit not null default 0"_s
+        << QStringList{u"command: ALTER TABLE 客户基本数据 ADD COLUMN 积分 double precision"_s,
+                       u"command: ALTER TABLE 客户基本数据 ADD COLUMN 已付 boolean NOT NULL DEFAULT FALSE"_s};
+    QTest::newRow("alterColumnChangesTypeInPlace")
+        << u"alter Table 客户基本数据 alter COLUMN  联系人 varchar(100) null"_s
+        << QStringList{u"command: ALTER TABLE 客户基本数据 ALTER COLUMN 联系人 TYPE varchar(100) USING CAST(联系人 AS "
+                       u"varchar(100)), ALTER COLUMN 联系人 DROP NOT NULL"_s};
+    QTest::newRow("alterColumnNotNull")
+        << u"alter table T alter column n int not null"_s
+        << QStringList{u"command: ALTER TABLE T ALTER COLUMN n TYPE integer USING CAST(n AS integer), ALTER COLUMN n "
+                       u"SET NOT NULL"_s};
+    QTest::newRow("isnullLenGetdate")
+        << u"select isnull(a, '') , len(b), getdate(), CURRENT_TIMESTAMP from T"_s
+        << QStringList{u"query: select coalesce(a, '') , length(rtrim(CAST(b AS text), ' ')), LOCALTIMESTAMP(0), "
+                       u"LOCALTIMESTAMP(0) from T"_s};
+    QTest::newRow("newTableFromTemplate")
+        << u"select top 0 *  into 新表 from  默认表结构"_s
+        << QStringList{u"into \"新表\": select * from 默认表结构 LIMIT 0"_s};
+}
+
+void TestTsqlTranslator::postgresConformance()
+{
+    QFETCH(QString, tsql);
+    QFETCH(QStringList, expected);
+    const Translation translation = translate(tsql, Target::Postgres);
+    QVERIFY2(translation.ok(), qPrintable(translation.error));
+    QCOMPARE(describe(translation), expected);
+}
+
+void TestTsqlTranslator::postgresRefused_data()
+{
+    QTest::addColumn<QString>("tsql");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("bitDefaultNotANumber") << u"create table T (a bit default 'x')"_s << u"bit column"_s;
+    QTest::newRow("alterColumnWithDefault")
+        << u"alter table T alter column a int default 0"_s << u"NULL or NOT NULL only"_s;
+}
+
+void TestTsqlTranslator::postgresRefused()
+{
+    QFETCH(QString, tsql);
+    QFETCH(QString, reason);
+    const Translation translation = translate(tsql, Target::Postgres);
     QVERIFY(!translation.ok());
-    QVERIFY(translation.statements.isEmpty());
-    QVERIFY(translation.error.contains(u"PostgreSQL"_s));
+    QVERIFY2(translation.error.contains(reason), qPrintable(translation.error));
+}
+
+void TestTsqlTranslator::postgresLongIndexNamesStayApart()
+{
+    // PostgreSQL cuts names after 63 bytes; two long index names sharing their start must not meet.
+    const QString table = QString(18, QChar(0x8868));
+    QStringList names;
+    for (const QString &index : {u"联系人地址索引"_s, u"联系人电话索引"_s}) {
+        const Translation translation =
+            translate(u"create index %1 on %2(a)"_s.arg(index, table), Target::Postgres);
+        QVERIFY2(translation.ok(), qPrintable(translation.error));
+        const QString sql = translation.statements.constFirst().sql;
+        const QString name = sql.section(u'"', 1, 1);
+        QVERIFY2(name.toUtf8().size() <= 63, qPrintable(name));
+        names << name;
+    }
+    QVERIFY(names.at(0) != names.at(1));
 }
 
 void TestTsqlTranslator::updateTable_data()
@@ -485,6 +603,24 @@ void TestTsqlTranslator::identifiers()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(targetIdentifier(name, Target::Sqlite), expected);
+}
+
+void TestTsqlTranslator::postgresIdentifiers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("upperCaseFolds") << u"ID"_s << u"\"id\""_s;
+    QTest::newRow("temporaryFolds") << u"#Admin"_s << u"\"#admin\""_s;
+    QTest::newRow("bracketedFolds") << u"[Sql语句]"_s << u"\"sql语句\""_s;
+    QTest::newRow("nonAsciiUntouched") << u"Ä客户"_s << u"\"Ä客户\""_s;
+}
+
+void TestTsqlTranslator::postgresIdentifiers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(targetIdentifier(name, Target::Postgres), expected);
 }
 
 JIANJIE_TEST_MAIN_CORE(TestTsqlTranslator)
