@@ -1,0 +1,48 @@
+#include "SearchCondition.h"
+
+#include "SqlText.h"
+
+namespace jianjie::search {
+
+const QStringList &operatorCaptions()
+{
+    static const QStringList captions{
+        QStringLiteral("包含"), QStringLiteral("不包含"), QStringLiteral("前缀"),   QStringLiteral("后缀"),
+        QStringLiteral("等于"), QStringLiteral("不等于"), QStringLiteral("大于"),   QStringLiteral("大于等于"),
+        QStringLiteral("小于"), QStringLiteral("小于等于"),
+    };
+    return captions;
+}
+
+QString fieldReference(const QString &field)
+{
+    const bool plain = !field.isEmpty() && std::all_of(field.cbegin(), field.cend(), [](QChar c) {
+        return c == u'_' || (c.unicode() < 128 ? c.isLetterOrNumber() : c.isLetter());
+    }) && !field.at(0).isDigit();
+    if (plain)
+        return field;
+    QString escaped = field;
+    escaped.replace(u']', QStringLiteral("]]"));
+    return u'[' + escaped + u']';
+}
+
+QString conditionLine(SearchOperator op, const QString &field, const QString &value)
+{
+    const QString f = QStringLiteral("where ") + fieldReference(field);
+    using data::SqlText::quoted;
+    switch (op) {
+    case SearchOperator::Contains: return f + QStringLiteral(" like ") + quoted(u'%' + value + u'%');
+    case SearchOperator::NotContains: return f + QStringLiteral(" not like  ") + quoted(u'%' + value + u'%');
+    case SearchOperator::Prefix: return f + QStringLiteral(" like ") + quoted(value + u'%');
+    case SearchOperator::Suffix: return f + QStringLiteral(" like ") + quoted(u'%' + value);
+    case SearchOperator::Equal: return f + QStringLiteral(" = ") + quoted(value);
+    case SearchOperator::NotEqual: return f + QStringLiteral(" <>  ") + quoted(value);
+    case SearchOperator::Greater: return f + QStringLiteral(" > ") + quoted(value);
+    case SearchOperator::GreaterOrEqual: return f + QStringLiteral(" >= ") + quoted(value);
+    case SearchOperator::Less: return f + QStringLiteral(" < ") + quoted(value);
+    case SearchOperator::LessOrEqual: return f + QStringLiteral(" <= ") + quoted(value);
+    }
+    return f;
+}
+
+} // namespace jianjie::search
