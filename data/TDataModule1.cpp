@@ -76,6 +76,26 @@ bool TDataModule1::Get_Date_Time()
     }
 }
 
+namespace {
+
+QString safeTableSuffix(const QString &user)
+{
+    QString safe;
+    for (const QChar c : user) {
+        if (c == u'_' || (c.unicode() < 128 ? c.isLetterOrNumber() : c.isLetter()))
+            safe += c;
+        else
+            safe += QStringLiteral("_%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return safe;
+}
+
+} // namespace
+
+QString TDataModule1::resultTable() const { return u'#' + safeTableSuffix(m_session.LoginUser); }
+
+QString TDataModule1::secondResultTable() const { return QStringLiteral("#2") + safeTableSuffix(m_session.LoginUser); }
+
 bool TDataModule1::right(const QString &name) const
 {
     if (!zh->isOpen() || zh->isEmpty() || zh->fieldIndex(name) < 0)

@@ -55,6 +55,12 @@ public:
     // or when the call fails, and says which.
     bool Get_Date_Time();
 
+    // The user's query result table "#" + LoginUser, and the second one "#2" + LoginUser.
+    // A user name that is not a plain name (blanks, quotes, signs) is spelled safely, the
+    // same way everywhere, so the tables always work.
+    QString resultTable() const;
+    QString secondResultTable() const;
+
     // Right X of the user's group: the true/false field X of `zh`; false when missing.
     bool right(const QString &name) const;
     // The user's group name (组名 of `zh`).

@@ -42,6 +42,8 @@ private slots:
     void serverClockKeepsLastValueWhenClosed();
     void saveKeepsRefusedRowsAndReportsThem();
     void embeddedServerRoundTrip();
+    void resultTableWorksForAnyUserName_data();
+    void resultTableWorksForAnyUserName();
 
 private:
     void logIn();
@@ -354,6 +356,34 @@ void TDataModule1Test::embeddedServerRoundTrip()
     QCOMPARE(khzl.value(0, khzl.fieldIndex(QStringLiteral("联系人"))).toString(), QStringLiteral("本机修改"));
     QCOMPARE(khzl.value(1, khzl.fieldIndex(QStringLiteral("联系人"))).toString(), QStringLiteral("本机新增"));
     QCOMPARE(khzl.value(1, khzl.fieldIndex(QStringLiteral("录入"))).toString(), QStringLiteral("admin"));
+}
+
+void TDataModule1Test::resultTableWorksForAnyUserName_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("plainName") << QStringLiteral("admin") << QStringLiteral("#admin");
+    QTest::newRow("chineseName") << QStringLiteral("张三") << QStringLiteral("#张三");
+    QTest::newRow("blankInName") << QStringLiteral("li si") << QStringLiteral("#li_0020si");
+    QTest::newRow("leadingDigit") << QStringLiteral("007") << QStringLiteral("#007");
+    QTest::newRow("apostropheAndBracket") << QStringLiteral("o'k]") << QStringLiteral("#o_0027k_005d");
+}
+
+void TDataModule1Test::resultTableWorksForAnyUserName()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, table);
+    logIn();
+    m_module->session().LoginUser = user;
+    QCOMPARE(m_module->resultTable(), table);
+    m_module->runStatement({QStringLiteral("select  *  into ") + m_module->resultTable() + QStringLiteral(" from"),
+                            QStringLiteral(" (select * from 客户基本数据"), QStringLiteral("where ID<=7"), QStringLiteral(") as t"),
+                            QStringLiteral("create index ID索引 on ") + m_module->resultTable() + QStringLiteral("(ID)")});
+    QCOMPARE(m_module->queryNumber({QStringLiteral("Select  count(*) as count1 from ") + m_module->resultTable()}), 7);
+    m_module->runStatement({QStringLiteral("select  *  into ") + m_module->secondResultTable() + QStringLiteral(" from"),
+                            QStringLiteral("(select * from ") + m_module->resultTable(), QStringLiteral("where ID=3"),
+                            QStringLiteral(") as t")});
+    QCOMPARE(m_module->queryNumber({QStringLiteral("Select  max(ID) as count1 from ") + m_module->secondResultTable()}), 3);
 }
 
 JIANJIE_TEST_MAIN_CORE(TDataModule1Test)
