@@ -1,0 +1,343 @@
+#include "RecordBrowser.h"
+
+#include "PageQuery.h"
+#include "Paging.h"
+#include "SqlText.h"
+#include "TDataModule1.h"
+
+#include <algorithm>
+
+namespace jianjie::records {
+
+using data::ClientDataset;
+
+namespace {
+
+// What the server or the dataset said, for the one place that shows it as it is.
+QString errorText(const std::exception &error)
+{
+    if (const auto *service = dynamic_cast<const data::ServiceException *>(&error))
+        return service->error().message;
+    if (const auto *dataset = dynamic_cast<const data::DatasetException *>(&error))
+        return dataset->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+// Page loads and moves made by the browser itself: the border rule stays out of them.
+class RecordBrowser::Quiet {
+public:
+    explicit Quiet(RecordBrowser &browser) : m_browser(browser) { ++m_browser.m_quiet; }
+    ~Quiet() { --m_browser.m_quiet; }
+    Quiet(const Quiet &) = delete;
+    Quiet &operator=(const Quiet &) = delete;
+
+private:
+    RecordBrowser &m_browser;
+};
+
+RecordBrowser::RecordBrowser(data::TDataModule1 &module, QObject *parent) : QObject(parent), m_module(module)
+{
+    m_fetchTimer.setInterval(500);
+    connect(&m_fetchTimer, &QTimer::timeout, this, &RecordBrowser::fetchAllStep);
+    connect(&m_module, &data::TDataModule1::khzlPositionChanged, this, &RecordBrowser::onScrolled);
+}
+
+QString RecordBrowser::pagedTable() const
+{
+    const auto &session = m_module.session();
+    return session.QueryMode ? m_module.resultTable() : session.CurrentTable;
+}
+
+QString RecordBrowser::positionText() const
+{
+    const auto &session = m_module.session();
+    return Paging::positionText(m_module.khzl->recordNumber(), m_currentPage, session.PageSize, session.RecordTotal);
+}
+
+bool RecordBrowser::settleChanges()
+{
+    ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen())
+        return true;
+    try {
+        khzl.checkBrowseMode();
+    } catch (const std::exception &) {
+        // An edit that cannot be posted goes with the page, as an unposted one always did.
+    }
+    if (!khzl.hasChanges())
+        return true;
+    if (!m_module.Show_Tishi_windows2(QStringLiteral("名录数据已经修改，是否保存再继续?")))
+        return true;
+    // Whatever the save does not get to the server stays on screen with the page.
+    int refused = 0;
+    try {
+        refused = m_module.saveDataset(khzl);
+    } catch (const std::exception &) {
+        m_module.ShowMessage_jd(QStringLiteral("保存数据失败！"));
+        return false;
+    }
+    if (refused > 0) {
+        m_module.ShowMessage_jd(QStringLiteral("保存数据失败！\r有 %1 条记录已被他人修改或删除，未能保存。").arg(refused));
+        return false;
+    }
+    if (m_module.session().QueryMode)
+        pendDeletedIds();
+    return true;
+}
+
+void RecordBrowser::openPage(const QString &table)
+{
+    const Quiet quiet(*this);
+    m_pageSql = data::SqlText::lines(PageQuery::lines(table, m_currentPage, m_module.session().PageSize));
+    ClientDataset &khzl = *m_module.khzl;
+    khzl.close();
+    khzl.setCommandText(m_pageSql);
+    khzl.open();
+}
+
+RecordBrowser::Load RecordBrowser::loadPage(const QString &table)
+{
+    if (!settleChanges())
+        return Load::Stayed;
+    try {
+        openPage(table);
+    } catch (const std::exception &error) {
+        m_module.ShowMessage_jd(errorText(error));
+        return Load::Failed;
+    }
+    return Load::Loaded;
+}
+
+bool RecordBrowser::ShoWTableData() { return loadPage(m_module.session().CurrentTable) == Load::Loaded; }
+
+bool RecordBrowser::ShoWTempTable() { return loadPage(m_module.resultTable()) == Load::Loaded; }
+
+bool RecordBrowser::openTable(const QString &table)
+{
+    if (table.isEmpty() || !settleChanges())
+        return false;
+    auto &session = m_module.session();
+    session.CurrentTable = table;
+    emit statusMessage(QStringLiteral("正在打开表文件... ") + table + QStringLiteral(" ... 请稍候..."));
+    m_baseQuery = PageQuery::base(table);
+    deleteNoBuffer.clear();
+    session.QueryMode = false;
+    m_currentPage = 1;
+    bool opened = true;
+    try {
+        openPage(table);
+        m_fieldNames.clear();
+        for (const auto &field : m_module.khzl->fields())
+            m_fieldNames << field.name;
+        emit statusMessage(QStringLiteral("打开表文件... ") + table + QStringLiteral(" 完成!"));
+    } catch (const std::exception &) {
+        m_module.ShowMessage_jd(QStringLiteral("数据打开失败!"));
+        emit statusMessage(QStringLiteral("打开表文件... ") + table + QStringLiteral(" 失败!"));
+        opened = false;
+    }
+    count_Khzl1_Data();
+    if (opened)
+        emit tableOpened(table, m_fieldNames);
+    return opened;
+}
+
+bool RecordBrowser::Open_Khzl_Data() { return openTable(m_module.session().CurrentTable); }
+
+void RecordBrowser::resetPaging(qint64 total)
+{
+    m_module.session().RecordTotal = total;
+    m_pageCount = Paging::pageCount(total, m_module.session().PageSize);
+    m_currentPage = 1;
+    emit pagesChanged(m_currentPage, m_pageCount);
+    emit positionChanged(positionText());
+}
+
+void RecordBrowser::count_Khzl1_Data()
+{
+    qint64 total = 0;
+    try {
+        total = m_module.queryNumber(PageQuery::count(m_module.session().CurrentTable));
+    } catch (const std::exception &) {
+        total = 0;
+    }
+    resetPaging(total);
+}
+
+void RecordBrowser::setRecordTotal(qint64 total)
+{
+    m_module.session().RecordTotal = total;
+    m_pageCount = Paging::pageCount(total, m_module.session().PageSize);
+    emit pagesChanged(m_currentPage, m_pageCount);
+    emit positionChanged(positionText());
+}
+
+bool RecordBrowser::changePage(qint64 page)
+{
+    page = std::clamp<qint64>(page, 1, std::max<qint64>(m_pageCount, 1));
+    if (page == m_currentPage)
+        return true;
+    const qint64 previous = m_currentPage;
+    m_currentPage = page;
+    const Load load = loadPage(pagedTable());
+    if (load == Load::Stayed)
+        m_currentPage = previous;
+    emit pagesChanged(m_currentPage, m_pageCount);
+    emit positionChanged(positionText());
+    return load == Load::Loaded;
+}
+
+bool RecordBrowser::setCurrentPage(qint64 page) { return changePage(page); }
+
+bool RecordBrowser::firstPage()
+{
+    if (!changePage(1) || !m_module.khzl->isOpen())
+        return false;
+    try {
+        return m_module.khzl->first();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool RecordBrowser::priorPage() { return m_currentPage > 1 && changePage(m_currentPage - 1); }
+
+bool RecordBrowser::nextPage() { return m_currentPage < m_pageCount && changePage(m_currentPage + 1); }
+
+bool RecordBrowser::lastPage()
+{
+    if (!changePage(m_pageCount) || !m_module.khzl->isOpen())
+        return false;
+    try {
+        return m_module.khzl->last();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool RecordBrowser::refresh()
+{
+    auto &session = m_module.session();
+    if (session.WindowNo != 1)
+        return false;
+    if (!m_module.zh->isOpen()) {
+        try {
+            m_module.zh->open();
+        } catch (const std::exception &) {
+            // The rights stay as they were; the page reload below reports a lost connection.
+        }
+    }
+    ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen() || !settleChanges())
+        return false;
+    try {
+        const Quiet quiet(*this);
+        khzl.close();
+        khzl.open();
+    } catch (const std::exception &error) {
+        m_module.ShowMessage_jd(errorText(error));
+        return false;
+    }
+    emit positionChanged(positionText());
+    return true;
+}
+
+void RecordBrowser::CreateTempTable()
+{
+    auto &session = m_module.session();
+    session.QueryMode = true;
+    try {
+        m_module.runStatement(PageQuery::drop(m_module.resultTable()));
+    } catch (const std::exception &) {
+        // There is no result table before the first search.
+    }
+    deleteNoBuffer.clear();
+    m_module.changeIDbuffer.clear();
+    m_module.linshidel.clear();
+}
+
+void RecordBrowser::count_temp_Data()
+{
+    auto &session = m_module.session();
+    const QString result = m_module.resultTable();
+    auto number = [this](const QStringList &sql) {
+        try {
+            return m_module.queryNumber(sql);
+        } catch (const std::exception &) {
+            return qint64(0);
+        }
+    };
+    const qint64 total = number(PageQuery::count(result));
+    session.TempMaxID = number(PageQuery::maxId(result));
+    resetPaging(total);
+}
+
+void RecordBrowser::showAllData()
+{
+    if (fetchAllStep())
+        m_fetchTimer.start();
+}
+
+bool RecordBrowser::fetchAllStep()
+{
+    ClientDataset &khzl = *m_module.khzl;
+    const QString done = QStringLiteral("完成下载所有数据!");
+    if (!khzl.isOpen() || khzl.recordCount() >= m_module.session().RecordTotal) {
+        m_fetchTimer.stop();
+        emit statusMessage(done);
+        return false;
+    }
+    m_fetchTimer.stop();
+    try {
+        // The rest of this page only: reaching its end must not turn the page.
+        const Quiet quiet(*this);
+        khzl.moveBy(1000);
+    } catch (const std::exception &error) {
+        emit statusMessage(errorText(error));
+        return false;
+    }
+    emit statusMessage(QStringLiteral("正在下载所有数据...%1 条 记录!").arg(khzl.recordCount()));
+    emit positionChanged(positionText());
+    if (khzl.eof()) {
+        emit statusMessage(done);
+        return false;
+    }
+    m_fetchTimer.start();
+    return true;
+}
+
+void RecordBrowser::pendDeletedIds()
+{
+    deleteNoBuffer << m_module.linshidel;
+    m_module.linshidel.clear();
+}
+
+void RecordBrowser::onScrolled()
+{
+    ClientDataset &khzl = *m_module.khzl;
+    // Only a page this browser opened is part of the paging; other commands may reopen
+    // the dataset on queries of their own.
+    if (m_quiet == 0 && khzl.isOpen() && khzl.commandText() == m_pageSql) {
+        switch (Paging::borderStep(khzl.bof(), khzl.eof(), khzl.recordNumber(), m_currentPage, m_pageCount)) {
+        case Paging::BorderStep::PriorPageLastRow:
+            if (changePage(m_currentPage - 1)) {
+                const Quiet quiet(*this);
+                try {
+                    khzl.moveBy(m_module.session().PageSize - 1);
+                } catch (const std::exception &) {
+                    // The rows fetched so far stay; the position below shows where it stopped.
+                }
+            }
+            break;
+        case Paging::BorderStep::NextPageFirstRow:
+            changePage(m_currentPage + 1);
+            break;
+        case Paging::BorderStep::Stay:
+            break;
+        }
+    }
+    emit positionChanged(positionText());
+}
+
+} // namespace jianjie::records

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+namespace jianjie::data {
+class TDataModule1;
+}
+
+namespace jianjie::records {
+
+// Pages through the open record table, or the query result "#" + user, PageSize rows at a
+// time: the page shown, the page count, crossing page borders while scrolling, and the
+// question before unsaved edits would go with the page they are on. The window shows what
+// the signals say and sets the page spin box without calling back. UI thread only.
+class RecordBrowser : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RecordBrowser(data::TDataModule1 &module, QObject *parent = nullptr);
+
+    qint64 currentPage() const { return m_currentPage; }
+    qint64 pageCount() const { return m_pageCount; }
+    // The table pages are cut from: CurrentTable, or the query result in QueryMode.
+    QString pagedTable() const;
+    // The open table's fields in the dataset's order, for the field box and every command
+    // that needs them.
+    QStringList fieldNames() const { return m_fieldNames; }
+    // "select * from " + table, with a search's condition lines after it.
+    QStringList baseQuery() const { return m_baseQuery; }
+    void setBaseQuery(const QStringList &lines) { m_baseQuery = lines; }
+    // Status panel 3: the current row's number over the whole table, "/", RecordTotal.
+    QString positionText() const;
+
+    // Opens `table` at page 1 (the table list's choice). False when it did not open: the
+    // user's unsaved edits could not be saved (the old table stays) or the server failed
+    // ("数据打开失败!").
+    bool openTable(const QString &table);
+    bool Open_Khzl_Data();
+    // Loads page currentPage() of the record table / of the query result.
+    bool ShoWTableData();
+    bool ShoWTempTable();
+    void count_Khzl1_Data();
+    // The page spin box changed: loads that page. False when the old page stays.
+    bool setCurrentPage(qint64 page);
+    bool firstPage();
+    bool priorPage();
+    bool nextPage();
+    bool lastPage();
+    // "刷新": reopens the page shown.
+    bool refresh();
+
+    // Query state for a new search: drops the old result table and empties the ID lists.
+    void CreateTempTable();
+    // Counts the new result table and resets the paging to its page 1 without loading it.
+    void count_temp_Data();
+    // RecordTotal changed by a save; the page shown stays.
+    void setRecordTotal(qint64 total);
+
+    // "显示所有数据": fetches the rest of the page on a 500 ms timer.
+    void showAllData();
+    // One tick of that timer; false when the page is complete.
+    bool fetchAllStep();
+
+    // After a successful apply: the deleted-ID list goes to the end of the pending-delete list.
+    void pendDeletedIds();
+
+    // deleteNoBuffer: IDs deleted from the query result, still to be deleted from the record table.
+    QStringList deleteNoBuffer;
+
+signals:
+    void statusMessage(const QString &text);  // status panel 1
+    void positionChanged(const QString &text);  // status panel 3
+    // Value and upper limit of the page spin box, and the page count box.
+    void pagesChanged(qint64 currentPage, qint64 pageCount);
+    // The field box, the remembered search field, the query tree and the grid layout follow.
+    void tableOpened(const QString &table, const QStringList &fields);
+
+private:
+    enum class Load { Loaded, Stayed, Failed };
+
+    class Quiet;
+    friend class Quiet;
+
+    // Asks before unsaved edits go; false when they are to stay.
+    bool settleChanges();
+    void openPage(const QString &table);
+    Load loadPage(const QString &table);
+    bool changePage(qint64 page);
+    void resetPaging(qint64 total);
+    void onScrolled();
+
+    data::TDataModule1 &m_module;
+    qint64 m_currentPage = 1;
+    qint64 m_pageCount = 0;
+    QStringList m_fieldNames;
+    QStringList m_baseQuery;
+    QString m_pageSql;
+    int m_quiet = 0;
+    QTimer m_fetchTimer;
+};
+
+} // namespace jianjie::records

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace jianjie::data {
+class TDataModule1;
+}
+
+namespace jianjie::records {
+
+class RecordBrowser;
+
+// The commands that change records: add, delete, save the page's change log, and carry a
+// query result's changes back to its record table. The record rules of the data module
+// run on every add and delete; messages go through the data module. UI thread only.
+class RecordSaver {
+public:
+    enum class Save { NothingToSave, Saved, Refused, Failed };
+    enum class CarryOver {
+        Done,
+        MultiTable,   // a result of several tables is never carried over
+        SaveFailed,   // the page's change log did not reach the result table; nothing carried
+        StepsFailed,  // the record table is as it was; the ID lists are kept for another try
+    };
+    // Enter in the last row of the form view.
+    enum class Advance { NextRecord, NewRecord, Stayed };
+
+    RecordSaver(data::TDataModule1 &module, RecordBrowser &browser);
+
+    // "添加": a new row at the end of the page; false when the rules refused it.
+    bool add();
+    // "删除": the current row, through the delete rule (which asks).
+    bool deleteCurrent();
+    // Ctrl+Y "删除当前记录数据": the same after refreshing the server clock.
+    bool deleteCurrentRecord();
+    // "删除选中的多条记录": `rows` of the page in selection order, one access record each,
+    // without the delete rule's checks. Returns the rows deleted.
+    int deleteSelected(const QList<int> &rows);
+    // "删除所有数据": deletes what the base query selects. `tableSelected`: an entry of the
+    // table list is selected.
+    bool deleteAll(bool tableSelected);
+    Advance nextRecordOrAdd();
+
+    // Applies the change log of the record dataset and shows "保存数据失败！" when it fails;
+    // rows the server refused stay as the user left them, and the message counts them.
+    Save Save_Data_Windows_1();
+    // Before a new search: offers the carry-over when a posted or deleted row is pending.
+    // False when the carry-over failed and the search should not drop the result table.
+    bool checkSave();
+    void Init_save();
+    // The carry-over, sent as one text so the record table takes all of it or none.
+    CarryOver BitBtn2Click();
+
+    // Set by the search of several tables; such a result is never carried over.
+    bool multiTableResult = false;
+
+private:
+    data::TDataModule1 &m_module;
+    RecordBrowser &m_browser;
+};
+
+} // namespace jianjie::records
