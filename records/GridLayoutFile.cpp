@@ -98,6 +98,19 @@ bool GridLayoutFile::save(const QString &table, const QList<GridColumn> &columns
     return write(path(table), columns, error);
 }
 
+QList<GridColumn> GridLayoutFile::columnsFor(const QList<GridColumn> &layout, const QStringList &fields)
+{
+    QList<GridColumn> columns;
+    for (const GridColumn &column : layout)
+        if (fields.contains(column.field, Qt::CaseInsensitive))
+            columns << column;
+    if (columns.isEmpty()) {
+        for (const QString &field : fields)
+            columns << GridColumn{field, 0, Qt::AlignLeft, field, true};
+    }
+    return columns;
+}
+
 void GridLayoutFile::capWidths(QList<GridColumn> &columns, int maxWidth)
 {
     for (GridColumn &column : columns)

@@ -10,7 +10,7 @@ namespace jianjie::records {
 // One grid column as the layout file keeps it.
 struct GridColumn {
     QString field;
-    int width = 64;
+    int width = 0;  // pixels; 0 leaves the grid's own default
     Qt::Alignment alignment = Qt::AlignLeft;
     QString title;
     bool visible = true;
@@ -32,6 +32,11 @@ public:
     // The layout of `table`; an empty set when it has none or it cannot be read.
     static QList<GridColumn> load(const QString &table);
     [[nodiscard]] static bool save(const QString &table, const QList<GridColumn> &columns, QString *error = nullptr);
+
+    // The columns a grid shows for a dataset with `fields`: the layout's columns whose field
+    // the dataset has (letter case aside), or every field with default settings when the
+    // layout is empty or none of its columns fits.
+    static QList<GridColumn> columnsFor(const QList<GridColumn> &layout, const QStringList &fields);
 
     // "调整表格列宽": no column wider than `maxWidth` pixels.
     static void capWidths(QList<GridColumn> &columns, int maxWidth = 200);

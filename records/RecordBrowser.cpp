@@ -114,10 +114,10 @@ bool RecordBrowser::ShoWTableData() { return loadPage(m_module.session().Current
 
 bool RecordBrowser::ShoWTempTable() { return loadPage(m_module.resultTable()) == Load::Loaded; }
 
-bool RecordBrowser::openTable(const QString &table)
+RecordBrowser::Open RecordBrowser::openTable(const QString &table)
 {
     if (table.isEmpty() || !settleChanges())
-        return false;
+        return Open::Stayed;
     auto &session = m_module.session();
     session.CurrentTable = table;
     emit statusMessage(QStringLiteral("正在打开表文件... ") + table + QStringLiteral(" ... 请稍候..."));
@@ -138,12 +138,13 @@ bool RecordBrowser::openTable(const QString &table)
         opened = false;
     }
     count_Khzl1_Data();
-    if (opened)
-        emit tableOpened(table, m_fieldNames);
-    return opened;
+    if (!opened)
+        return Open::Failed;
+    emit tableOpened(table, m_fieldNames);
+    return Open::Opened;
 }
 
-bool RecordBrowser::Open_Khzl_Data() { return openTable(m_module.session().CurrentTable); }
+bool RecordBrowser::Open_Khzl_Data() { return openTable(m_module.session().CurrentTable) == Open::Opened; }
 
 void RecordBrowser::resetPaging(qint64 total)
 {

@@ -33,10 +33,14 @@ public:
     // Status panel 3: the current row's number over the whole table, "/", RecordTotal.
     QString positionText() const;
 
-    // Opens `table` at page 1 (the table list's choice). False when it did not open: the
-    // user's unsaved edits could not be saved (the old table stays) or the server failed
-    // ("数据打开失败!").
-    bool openTable(const QString &table);
+    enum class Open {
+        Opened,
+        Stayed,  // no table, or the unsaved edits could not be saved: the old page stays
+        Failed,  // the server failed ("数据打开失败!")
+    };
+    // Opens `table` at page 1.
+    Open openTable(const QString &table);
+    // CurrentTable at page 1; true when it opened.
     bool Open_Khzl_Data();
     // Loads page currentPage() of the record table / of the query result.
     bool ShoWTableData();

@@ -24,6 +24,14 @@ QString textOf(const ClientDataset &dataset, const QString &field)
 
 RecordSaver::RecordSaver(data::TDataModule1 &module, RecordBrowser &browser) : m_module(module), m_browser(browser) {}
 
+bool RecordSaver::chooseTable(const QString &table)
+{
+    const RecordBrowser::Open open = m_browser.openTable(table);
+    if (open != RecordBrowser::Open::Stayed)
+        Init_save();
+    return open == RecordBrowser::Open::Opened;
+}
+
 bool RecordSaver::add()
 {
     ClientDataset &khzl = *m_module.khzl;

@@ -28,6 +28,10 @@ public:
 
     RecordSaver(data::TDataModule1 &module, RecordBrowser &browser);
 
+    // A table chosen in the table list: it opens at page 1, and what the query result held
+    // for carrying over is dropped. False when it did not open.
+    bool chooseTable(const QString &table);
+
     // "添加": a new row at the end of the page; false when the rules refused it.
     bool add();
     // "删除": the current row, through the delete rule (which asks).

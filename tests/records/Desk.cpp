@@ -20,6 +20,8 @@ Desk::Desk(const QString &host, const QString &user, const QString &password)
     module.openQuery(*module.fwjl, {QStringLiteral("Select top 0 * from 访问记录")});
 }
 
+bool Desk::open(const QString &table) { return browser.openTable(table) == records::RecordBrowser::Open::Opened; }
+
 bool Desk::search(const QString &condition)
 {
     if (!saver.checkSave())

@@ -15,6 +15,8 @@ struct Desk {
     explicit Desk(const QString &host, const QString &user = QStringLiteral("admin"),
                   const QString &password = QStringLiteral("1"));
 
+    // The table opened in the browser, as a menu command that is not the table list opens it.
+    bool open(const QString &table);
     // What a single-field search does around its own statement: the result of
     // `condition` on the current table becomes the query result, shown at page 1.
     bool search(const QString &condition);

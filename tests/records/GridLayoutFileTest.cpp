@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 using namespace jianjie;
+using namespace Qt::StringLiterals;
 using records::GridColumn;
 using records::GridLayoutFile;
 
@@ -20,6 +21,8 @@ private slots:
     void unusableFileGivesDefaultColumns_data();
     void unusableFileGivesDefaultColumns();
     void unstorableColumnLeavesFileAlone();
+    void columnsForTheOpenTable_data();
+    void columnsForTheOpenTable();
     void capWidthsAt200();
 
 private:
@@ -111,6 +114,39 @@ void GridLayoutFileTest::unstorableColumnLeavesFileAlone()
         QVERIFY(!error.isEmpty());
         QCOMPARE(GridLayoutFile::load(table), sampleColumns());
     }
+}
+
+void GridLayoutFileTest::columnsForTheOpenTable_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList fields{QStringLiteral("ID"), QStringLiteral("联系人"), QStringLiteral("手机")};
+    QTest::newRow("emptyLayoutShowsEveryField") << QStringList() << fields
+                                                << QStringList{u"ID/0/ID"_s, u"联系人/0/联系人"_s, u"手机/0/手机"_s};
+    QTest::newRow("layoutOrderAndSettingsKept") << QStringList{QStringLiteral("手机"), QStringLiteral("ID")} << fields
+                                                << QStringList{u"手机/100/标题手机"_s, u"ID/101/标题ID"_s};
+    QTest::newRow("columnOfMissingFieldDropped") << QStringList{QStringLiteral("传真"), QStringLiteral("联系人")} << fields
+                                                 << QStringList{u"联系人/101/标题联系人"_s};
+    QTest::newRow("letterCaseOfFieldIgnored") << QStringList{QStringLiteral("id")} << fields
+                                              << QStringList{u"id/100/标题id"_s};
+    QTest::newRow("noColumnFitsShowsEveryField") << QStringList{QStringLiteral("传真")} << fields
+                                                 << QStringList{u"ID/0/ID"_s, u"联系人/0/联系人"_s, u"手机/0/手机"_s};
+}
+
+void GridLayoutFileTest::columnsForTheOpenTable()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, shown);
+    QList<GridColumn> columns;
+    for (int i = 0; i < layout.size(); ++i)
+        columns << GridColumn{layout.at(i), 100 + i, Qt::AlignRight, QStringLiteral("标题") + layout.at(i), i % 2 == 0};
+    QStringList actual;
+    for (const GridColumn &column : GridLayoutFile::columnsFor(columns, fields))
+        actual << QStringLiteral("%1/%2/%3").arg(column.field).arg(column.width).arg(column.title);
+    QCOMPARE(actual, shown);
 }
 
 void GridLayoutFileTest::capWidthsAt200()

@@ -92,7 +92,7 @@ void RecordBrowserTest::pagesAreCutByCountingIds()
         test::runAsOtherDesk(m_server->host(), {QStringLiteral("delete from ") + pagedTable, deleted});
     Desk desk(m_server->host());
     QSignalSpy pagesChanged(&desk.browser, &records::RecordBrowser::pagesChanged);
-    QVERIFY(desk.browser.openTable(pagedTable));
+    QVERIFY(desk.open(pagedTable));
     QCOMPARE(desk.module.session().RecordTotal, total);
     QCOMPARE(desk.browser.pageCount(), pages);
     QCOMPARE(pagesChanged.constLast(), (QVariantList{qint64(1), pages}));
@@ -123,7 +123,7 @@ void RecordBrowserTest::scrollingCrossesPageBorders()
     test::makeRecordTable(m_server->host(), pagedTable, 3001);
     Desk desk(m_server->host());
     QSignalSpy position(&desk.browser, &records::RecordBrowser::positionChanged);
-    QVERIFY(desk.browser.openTable(pagedTable));
+    QVERIFY(desk.open(pagedTable));
     ClientDataset &khzl = *desk.module.khzl;
 
     QVERIFY(khzl.moveTo(2999));
@@ -189,7 +189,7 @@ void RecordBrowserTest::unsavedEditsAskBeforeTheyGo()
     test::makeRecordTable(m_server->host(), pagedTable, 3001);
     test::runAsOtherDesk(m_server->host(), {QStringLiteral("update 分页表 set 备注='演示' where ID=1")});
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(pagedTable));
+    QVERIFY(desk.open(pagedTable));
     ClientDataset &khzl = *desk.module.khzl;
     QVERIFY(khzl.edit());
     khzl.setFieldValue(QStringLiteral("备注"), QStringLiteral("本机"));
@@ -203,7 +203,7 @@ void RecordBrowserTest::unsavedEditsAskBeforeTheyGo()
         moved = desk.browser.nextPage();
         QCOMPARE(desk.browser.currentPage(), qint64(moved ? 2 : 1));
     } else if (action == u"openTable") {
-        moved = desk.browser.openTable(demoTable);
+        moved = desk.browser.openTable(demoTable) == records::RecordBrowser::Open::Opened;
         QCOMPARE(desk.module.session().CurrentTable, moved ? demoTable : pagedTable);
         QCOMPARE(desk.browser.pageCount(), qint64(moved ? 1 : 2));
     } else {
@@ -225,14 +225,14 @@ void RecordBrowserTest::openingATableStartsAtPage1()
 {
     test::makeRecordTable(m_server->host(), pagedTable, 3001);
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(pagedTable));
+    QVERIFY(desk.open(pagedTable));
     QVERIFY(desk.browser.nextPage());
     desk.browser.deleteNoBuffer << QStringLiteral("7");
     desk.module.session().QueryMode = true;
 
     QSignalSpy opened(&desk.browser, &records::RecordBrowser::tableOpened);
     QSignalSpy status(&desk.browser, &records::RecordBrowser::statusMessage);
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     QCOMPARE(desk.browser.currentPage(), qint64(1));
     QCOMPARE(desk.browser.pageCount(), qint64(1));
     QCOMPARE(desk.module.khzl->recordCount(), 300);
@@ -255,14 +255,14 @@ void RecordBrowserTest::failedOpenIsReported()
     Desk desk(m_server->host());
     QSignalSpy status(&desk.browser, &records::RecordBrowser::statusMessage);
     QSignalSpy opened(&desk.browser, &records::RecordBrowser::tableOpened);
-    QVERIFY(!desk.browser.openTable(QStringLiteral("没有这个表")));
+    QCOMPARE(desk.browser.openTable(QStringLiteral("没有这个表")), records::RecordBrowser::Open::Failed);
     QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("数据打开失败!")});
     QCOMPARE(status.constLast().constFirst().toString(), QStringLiteral("打开表文件... 没有这个表 失败!"));
     QVERIFY(opened.isEmpty());
     QCOMPARE(desk.module.session().RecordTotal, 0);
 
     // Nothing to open while no table is current.
-    QVERIFY(!desk.browser.openTable(QString()));
+    QCOMPARE(desk.browser.openTable(QString()), records::RecordBrowser::Open::Stayed);
     QCOMPARE(m_prompter->messages().size(), 1);
 }
 
@@ -270,7 +270,7 @@ void RecordBrowserTest::showAllDataStopsAtThePageEnd()
 {
     test::makeRecordTable(m_server->host(), pagedTable, 3001);
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(pagedTable));
+    QVERIFY(desk.open(pagedTable));
     ClientDataset &khzl = *desk.module.khzl;
     QCOMPARE(khzl.recordCount(), 500);
     QSignalSpy status(&desk.browser, &records::RecordBrowser::statusMessage);
@@ -287,7 +287,7 @@ void RecordBrowserTest::queryResultKeepsPendingDeletesAcrossPages()
 {
     test::makeRecordTable(m_server->host(), pagedTable, 3002);
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(pagedTable));
+    QVERIFY(desk.open(pagedTable));
     QVERIFY(desk.search(QStringLiteral("where ID>2")));
     const auto &session = desk.module.session();
     QVERIFY(session.QueryMode);
@@ -325,7 +325,7 @@ void RecordBrowserTest::tableListFromServer()
     QVERIFY(tables.contains(pagedTable));
     QVERIFY(!tables.contains(QStringLiteral("默认表结构")));
     QCOMPARE(desk.module.session().CurrentTable, tables.constFirst());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     for (const QString &field : records::TableCatalogue::systemFields())
         QVERIFY2(desk.browser.fieldNames().contains(field), qPrintable(field));
 

@@ -132,8 +132,8 @@ void RecordSaverTest::secondSaveOfTheSameRowIsRefused()
 {
     Desk first(m_server->host());
     Desk second(m_server->host());
-    QVERIFY(first.browser.openTable(demoTable));
-    QVERIFY(second.browser.openTable(demoTable));
+    QVERIFY(first.open(demoTable));
+    QVERIFY(second.open(demoTable));
     editRow(*first.module.khzl, 1, contact, QStringLiteral("甲改"));
     editRow(*second.module.khzl, 1, contact, QStringLiteral("乙改"));
     editRow(*second.module.khzl, 2, contact, QStringLiteral("乙改二"));
@@ -156,7 +156,7 @@ void RecordSaverTest::secondSaveOfTheSameRowIsRefused()
 void RecordSaverTest::lostConnectionKeepsEdits()
 {
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     ClientDataset &khzl = *desk.module.khzl;
     editRow(khzl, 3, contact, QStringLiteral("断线前"));
     desk.module.sk().close();
@@ -191,7 +191,7 @@ void RecordSaverTest::valuesSurviveSaveAndReload()
     test::runAsOtherDesk(m_server->host(), {QStringLiteral("update 客户基本数据 set 联系人='旧', 备注='旧' where ID<=3")});
 
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     ClientDataset &khzl = *desk.module.khzl;
 
     // Straight into the record table.
@@ -210,7 +210,7 @@ void RecordSaverTest::valuesSurviveSaveAndReload()
     QVERIFY(desk.saver.checkSave());
     QVERIFY(m_prompter->messages().isEmpty());
 
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     const qint64 newId = desk.number(QStringLiteral("select max(ID) as count1 from 客户基本数据"));
     QVERIFY(newId > 300);
     QCOMPARE(desk.valueOf(demoTable, newId, QStringLiteral("公司名称")).toString(), QStringLiteral("新行的公司"));
@@ -235,7 +235,7 @@ void RecordSaverTest::carryOverWritesChangedAddedAndDeletedRows()
         test::runAsOtherDesk(m_server->host(), {QStringLiteral("insert into 员工账号 (用户名称, 密码, 所属组名)"),
                                                 QStringLiteral("values (%1, '1', '管理员组')").arg(data::SqlText::quoted(user))});
     Desk desk(m_server->host(), user);
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     const QList<data::RowValues> before = rowsOf(desk, demoTable);
     QVERIFY(desk.search(QStringLiteral("where ID<=10")));
     auto &session = desk.module.session();
@@ -310,7 +310,7 @@ void RecordSaverTest::carryOverWritesChangedAddedAndDeletedRows()
 void RecordSaverTest::carryOverFailingHalfWayChangesNothing()
 {
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     QVERIFY(desk.search(QStringLiteral("where ID<=10")));
     ClientDataset &khzl = *desk.module.khzl;
     editRow(khzl, 2, contact, QStringLiteral("改过二"));
@@ -353,7 +353,7 @@ void RecordSaverTest::carryOverOfAWholePage()
     const QString table = QStringLiteral("整页表");
     test::makeRecordTable(m_server->host(), table, 3000);
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(table));
+    QVERIFY(desk.open(table));
     QVERIFY(desk.search(QStringLiteral("where ID>=1")));
     ClientDataset &khzl = *desk.module.khzl;
     khzl.fetchAll();
@@ -382,7 +382,7 @@ void RecordSaverTest::carryOverOfAWholePage()
 void RecordSaverTest::multiTableResultIsNotCarriedOver()
 {
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     QVERIFY(desk.search(QStringLiteral("where ID<=10")));
     ClientDataset &khzl = *desk.module.khzl;
     editRow(khzl, 2, contact, QStringLiteral("多表改"));
@@ -400,15 +400,24 @@ void RecordSaverTest::multiTableResultIsNotCarriedOver()
 void RecordSaverTest::oldResultStaysOutOfTheOpenTable()
 {
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
+    const QVariant contactOf2 = desk.valueOf(demoTable, 2, contact);
     QVERIFY(desk.search(QStringLiteral("where ID<=3")));
     ClientDataset &khzl = *desk.module.khzl;
     appendRow(khzl, contact, QStringLiteral("结果新行"));
+    editRow(khzl, 2, contact, QStringLiteral("结果改"));
+    m_prompter->answerConfirm(true);
+    QVERIFY(khzl.moveTo(0));
+    QVERIFY(khzl.deleteRecord());
     QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
 
     // The table list's choice drops the result's edits without carrying them over.
-    QVERIFY(desk.browser.openTable(demoTable));
-    desk.saver.Init_save();
+    QVERIFY(desk.saver.chooseTable(demoTable));
+    QVERIFY(!desk.module.session().DataChanged);
+    QVERIFY(desk.module.changeIDbuffer.isEmpty());
+    QVERIFY(desk.browser.deleteNoBuffer.isEmpty());
+    QCOMPARE(desk.valueOf(demoTable, 2, contact), contactOf2);
+    QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")), 300);
     editRow(khzl, 1, contact, QStringLiteral("普通改"));
     QVERIFY(desk.module.session().DataChanged);
 
@@ -426,7 +435,7 @@ void RecordSaverTest::deleteSelectedLogsEachRow()
     test::runAsOtherDesk(m_server->host(), {QStringLiteral("update 组权限 set 删除数据=0 where 组名='管理员组'"),
                                             QStringLiteral("update 客户基本数据 set 公司名称='O''Neil 公司' where ID=3")});
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     ClientDataset &khzl = *desk.module.khzl;
     QStringList expected;
     for (const qint64 id : {5, 1, 3})
@@ -463,7 +472,7 @@ void RecordSaverTest::deleteSelectedLogsEachRow()
 void RecordSaverTest::deleteSelectedInQueryResultListsIds()
 {
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     QVERIFY(desk.search(QStringLiteral("where ID<=10")));
     ClientDataset &khzl = *desk.module.khzl;
     appendRow(khzl, contact, QStringLiteral("未保存的新行"));
@@ -523,7 +532,7 @@ void RecordSaverTest::deleteAll()
     if (!withRight)
         test::runAsOtherDesk(m_server->host(), {QStringLiteral("update 组权限 set 清空数据=0 where 组名='管理员组'")});
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(demoTable));
+    QVERIFY(desk.open(demoTable));
     if (!condition.isEmpty()) {
         QVERIFY(desk.search(condition));
         if (!orderLine.isEmpty())
@@ -572,7 +581,7 @@ void RecordSaverTest::enterOnLastFormRow()
 
     test::makeRecordTable(m_server->host(), QStringLiteral("分页表"), 3001);
     Desk desk(m_server->host());
-    QVERIFY(desk.browser.openTable(QStringLiteral("分页表")));
+    QVERIFY(desk.open(QStringLiteral("分页表")));
     QVERIFY(desk.browser.setCurrentPage(page));
     ClientDataset &khzl = *desk.module.khzl;
     QVERIFY(khzl.moveTo(row));
