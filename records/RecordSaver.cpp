@@ -100,7 +100,7 @@ int RecordSaver::deleteSelected(const QList<int> &rows)
 bool RecordSaver::deleteAll(bool tableSelected)
 {
     m_module.Get_Date_Time();
-    if (!m_module.right(QStringLiteral("清空数据")))
+    if (!m_module.right(QStringLiteral("清空数据")) || m_module.session().CurrentTable.isEmpty())
         return false;
     if (!tableSelected) {
         m_browser.Open_Khzl_Data();
