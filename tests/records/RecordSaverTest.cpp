@@ -317,13 +317,13 @@ void RecordSaverTest::carryOverFailingHalfWayChangesNothing()
     m_prompter->answerConfirm(true);
     QVERIFY(khzl.moveTo(rowOfId(khzl, 5)));
     QVERIFY(khzl.deleteRecord());
-    appendRow(khzl, contact, QStringLiteral("好行"));
-    appendRow(khzl, contact, QStringLiteral("坏行"));
+    appendRow(khzl, contact, QStringLiteral("重复行"));
+    appendRow(khzl, contact, QStringLiteral("重复行"));
     QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
 
-    // The record table takes the change step, then refuses one of the new rows.
-    runOnDatabaseFile(QStringLiteral("CREATE TRIGGER refuse_bad BEFORE INSERT ON \"客户基本数据\" "
-                                     "WHEN NEW.\"联系人\" = '坏行' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // The record table takes the change step, then refuses the second of the new rows.
+    runOnDatabaseFile(QStringLiteral("CREATE UNIQUE INDEX one_duplicate ON \"客户基本数据\" (\"联系人\") "
+                                     "WHERE \"联系人\" = '重复行'"));
     const QList<data::RowValues> before = rowsOf(desk, demoTable);
     auto &session = desk.module.session();
     m_prompter->answerConfirm(true);
@@ -337,14 +337,14 @@ void RecordSaverTest::carryOverFailingHalfWayChangesNothing()
     QVERIFY(session.DataChanged);
 
     // Once the table takes the rows, everything goes over exactly once.
-    runOnDatabaseFile(QStringLiteral("DROP TRIGGER refuse_bad"));
+    runOnDatabaseFile(QStringLiteral("DROP INDEX one_duplicate"));
     m_prompter->clearCalls();
     m_prompter->answerConfirm(true);
     QVERIFY(desk.saver.checkSave());
     QVERIFY(m_prompter->messages().isEmpty());
     QCOMPARE(desk.valueOf(demoTable, 2, contact).toString(), QStringLiteral("改过二"));
     QVERIFY(desk.valueOf(demoTable, 5, QStringLiteral("ID")).isNull());
-    QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据 where 联系人='坏行' or 联系人='好行'")), 2);
+    QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据 where 联系人='重复行'")), 2);
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")), 301);
 }
 
