@@ -79,7 +79,7 @@ bool RecordBrowser::settleChanges()
         return false;
     }
     if (refused > 0) {
-        m_module.ShowMessage_jd(QStringLiteral("保存数据失败！\r有 %1 条记录已被他人修改或删除，未能保存。").arg(refused));
+        m_module.ShowMessage_jd(refusedMessage(refused));
         return false;
     }
     if (m_module.session().QueryMode)
@@ -306,6 +306,11 @@ bool RecordBrowser::fetchAllStep()
     }
     m_fetchTimer.start();
     return true;
+}
+
+QString RecordBrowser::refusedMessage(int refused)
+{
+    return QStringLiteral("保存数据失败！\r有 %1 条记录已被他人修改或删除，未能保存。").arg(refused);
 }
 
 void RecordBrowser::pendDeletedIds()

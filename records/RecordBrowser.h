@@ -67,6 +67,9 @@ public:
     // One tick of that timer; false when the page is complete.
     bool fetchAllStep();
 
+    // "保存数据失败！" with the number of rows the server refused.
+    static QString refusedMessage(int refused);
+
     // After a successful apply: the deleted-ID list goes to the end of the pending-delete list.
     void pendDeletedIds();
 
@@ -85,7 +88,6 @@ private:
     enum class Load { Loaded, Stayed, Failed };
 
     class Quiet;
-    friend class Quiet;
 
     // Asks before unsaved edits go; false when they are to stay.
     bool settleChanges();

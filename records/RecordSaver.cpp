@@ -160,8 +160,7 @@ RecordSaver::Save RecordSaver::Save_Data_Windows_1()
             return Save::NothingToSave;
         const int refused = m_module.saveDataset(khzl);
         if (refused > 0) {
-            m_module.ShowMessage_jd(
-                QStringLiteral("保存数据失败！\r有 %1 条记录已被他人修改或删除，未能保存。").arg(refused));
+            m_module.ShowMessage_jd(RecordBrowser::refusedMessage(refused));
             return Save::Refused;
         }
         m_browser.pendDeletedIds();
