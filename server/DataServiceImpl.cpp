@@ -12,7 +12,11 @@ QString text(const std::string &s) { return QString::fromStdString(s); }
 
 grpc::Status failure(grpc::StatusCode code, const QString &message)
 {
-    return grpc::Status(code, message.toStdString());
+    // The message travels in a header; a whole long statement quoted in it would
+    // exceed the header limit and replace the real reason with a transport error.
+    constexpr qsizetype maxLength = 1000;
+    const QString shown = message.size() > maxLength ? message.left(maxLength) + QStringLiteral("…") : message;
+    return grpc::Status(code, shown.toStdString());
 }
 
 } // namespace

@@ -360,6 +360,15 @@ void DataServiceTest::badSqlFailsThatCallOnly()
     QCOMPARE(errorOf([&] { connection->openQuery(s1, QStringLiteral("select * from 没有这个表"), 0); }), ServiceErrorKind::Refused);
     QCOMPARE(errorOf([&] { connection->execute(runsql, QStringLiteral("selec * frm")); }), ServiceErrorKind::Refused);
     QCOMPARE(errorOf([&] { connection->openQuery(s1, QStringLiteral("select 'unterminated"), 0); }), ServiceErrorKind::Refused);
+    // A long failing statement still reports the database's reason, not a transport error.
+    const QString longStatement = QStringLiteral("select * from 没有这个表 where 备注 = '") + QString(20000, u'长') + u'\'';
+    try {
+        connection->openQuery(s1, longStatement, 0);
+        QFAIL("a statement on a missing table ran");
+    } catch (const ServiceException &e) {
+        QCOMPARE(e.error().kind, ServiceErrorKind::Refused);
+        QVERIFY2(e.error().message.contains(QStringLiteral("没有这个表")), qPrintable(e.error().message.left(200)));
+    }
     QVERIFY(scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据")) > 0);
 }
 

@@ -1,0 +1,111 @@
+#include "SingleFieldSearch.h"
+
+#include "ListFile.h"
+#include "ProgramDir.h"
+#include "RecordBrowser.h"
+#include "RecordSaver.h"
+#include "SqlText.h"
+#include "TDataModule1.h"
+
+namespace jianjie::search {
+
+const QString SingleFieldSearch::refusedMessage = QStringLiteral("查询条件不正确，查询失败！\r请检查查询字段和查询内容。");
+
+SingleFieldSearch::SingleFieldSearch(data::TDataModule1 &module, records::RecordBrowser &browser,
+                                     records::RecordSaver &saver, QObject *parent)
+    : QObject(parent), m_module(module), m_browser(browser), m_saver(saver)
+{
+}
+
+SingleFieldSearch::Outcome SingleFieldSearch::Search_One_Field(View view, const QString &field, const QString &value)
+{
+    emit statusMessage(QStringLiteral("正在查询数据....."));
+    Outcome outcome = Outcome::NotSearched;
+    if (view == View::Records || view == View::Templates)
+        outcome = searchRecords(field, value);
+    else if (view == View::Senders)
+        outcome = searchSenders(field, value);
+    emit statusMessage(QStringLiteral("完成"));
+    return outcome;
+}
+
+SingleFieldSearch::Outcome SingleFieldSearch::searchRecords(const QString &field, const QString &value)
+{
+    auto &session = m_module.session();
+    const QString table = session.CurrentTable;
+    const QString condition = conditionLine(searchOperator, field, value);
+    const QStringList query{QStringLiteral("select * from  ") + table, condition};
+
+    // A condition the server cannot run is refused before the old result is dropped,
+    // so the browser stays where it was.
+    try {
+        m_module.openQuery(*m_module.s1, {QStringLiteral("select top 0 * from  ") + table, condition});
+        m_module.s1->close();
+    } catch (const std::exception &) {
+        m_module.ShowMessage_jd(refusedMessage);
+        return Outcome::Refused;
+    }
+
+    if (!m_saver.checkSave())
+        return Outcome::Stayed;
+    m_saver.Init_save();
+    m_browser.CreateTempTable();
+    emit titleChanged(session.TitlePrefix + QStringLiteral("[当前用户：") + session.LoginUser + QStringLiteral("]")
+                      + QStringLiteral(" [数据查询状态] "));
+    const QString result = m_module.resultTable();
+    bool made = true;
+    try {
+        m_module.runStatement({QStringLiteral("select  *  into ") + result + QStringLiteral(" from"),
+                               QStringLiteral(" (select * from  ") + table, condition, QStringLiteral(") as t"),
+                               QStringLiteral("create index ID索引 on ") + result + QStringLiteral("(ID)")});
+    } catch (const std::exception &) {
+        made = false;
+    }
+    if (!made) {
+        m_module.ShowMessage_jd(refusedMessage);
+        m_browser.Open_Khzl_Data();
+        return Outcome::Refused;
+    }
+    m_browser.deleteNoBuffer.clear();
+    m_saver.multiTableResult = false;
+    m_browser.setBaseQuery(query);
+    m_browser.count_temp_Data();
+    m_browser.ShoWTempTable();
+    m_module.appendAccessRecord(QStringLiteral("查询数据表文件:") + table, data::SqlText::lines(query));
+    rememberField(false, field);
+    return Outcome::Searched;
+}
+
+SingleFieldSearch::Outcome SingleFieldSearch::searchSenders(const QString &field, const QString &value)
+{
+    try {
+        m_module.openQuery(*m_module.me, {QStringLiteral("Select  * from 用户基本资料"),
+                                          conditionLine(SearchOperator::Contains, field, value)});
+    } catch (const std::exception &) {
+        m_module.ShowMessage_jd(refusedMessage);
+        return Outcome::Refused;
+    }
+    rememberField(true, field);
+    return Outcome::Searched;
+}
+
+QString SingleFieldSearch::rememberedFieldPath(bool senders) const
+{
+    const auto &session = m_module.session();
+    return settings::ProgramDir::path(QStringLiteral("set"),
+                                      (senders ? QStringLiteral("morensearch_fxrone_field") : QStringLiteral("morensearch_one_field"))
+                                          + session.LoginUser + QString::number(session.WindowNo));
+}
+
+QString SingleFieldSearch::rememberedField(bool senders) const
+{
+    return settings::ListFile::readValue(rememberedFieldPath(senders)).value_or(QString());
+}
+
+void SingleFieldSearch::rememberField(bool senders, const QString &field) const
+{
+    // Losing the remembered field is no reason to fail a search that worked.
+    (void)settings::ListFile::writeValue(rememberedFieldPath(senders), field);
+}
+
+} // namespace jianjie::search
