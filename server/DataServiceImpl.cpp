@@ -12,9 +12,9 @@ QString text(const std::string &s) { return QString::fromStdString(s); }
 
 grpc::Status failure(grpc::StatusCode code, const QString &message)
 {
-    // The message travels in a header; a whole long statement quoted in it would
+    // The message travels percent-encoded in a header; a whole long statement quoted in it would
     // exceed the header limit and replace the real reason with a transport error.
-    constexpr qsizetype maxLength = 1000;
+    constexpr qsizetype maxLength = 400;
     const QString shown = message.size() > maxLength ? message.left(maxLength) + QStringLiteral("…") : message;
     return grpc::Status(code, shown.toStdString());
 }
