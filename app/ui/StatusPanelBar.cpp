@@ -1,0 +1,44 @@
+#include "StatusPanelBar.h"
+
+#include "StatusPanels.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace jianjie::app::ui {
+
+StatusPanelBar::StatusPanelBar(QWidget *parent)
+    : QFrame(parent)
+{
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(u"StatusPanel%1"_s.arg(i));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        m_panels.at(i) = label;
+    }
+    setFixedHeight(fontMetrics().height() + 8);
+}
+
+void StatusPanelBar::setPanelText(int index, const QString &text) { panel(index)->setText(text); }
+
+void StatusPanelBar::fitPanels()
+{
+    const auto widths = StatusPanels::widths(width());
+    int left = 0;
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        m_panels.at(i)->setGeometry(left, 0, widths.at(i), height());
+        left += widths.at(i);
+    }
+}
+
+void StatusPanelBar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitPanels();
+}
+
+} // namespace jianjie::app::ui

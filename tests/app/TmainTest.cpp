@@ -1,0 +1,345 @@
+#include "AppTestSupport.h"
+#include "ScriptedPrompter.h"
+#include "ServerFixture.h"
+#include "SessionValues.h"
+#include "TDataModule1.h"
+#include "TestMain.h"
+#include "Tmain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+using namespace jianjie;
+using app::ui::Tmain;
+
+namespace {
+
+const QStringList rightsItems{u"deleteAllData"_s, u"N46"_s, u"N56"_s, u"setqx"_s, u"N41"_s};
+
+QStringList visibleRightsItems(const QWidget &window)
+{
+    QStringList shown;
+    for (const QString &name : rightsItems) {
+        if (window.findChild<QAction *>(name)->isVisible())
+            shown << name;
+    }
+    return shown;
+}
+
+} // namespace
+
+class TmainTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupFillsTheWindow();
+    void menuItemsFollowRights_data();
+    void menuItemsFollowRights();
+    void statusPanelsFollowResize();
+    void startupRunsOnce();
+    void failedLoginClosesWindow_data();
+    void failedLoginClosesWindow();
+    void exitClosesAtOnce();
+    void exitWithUnsavedRecords_data();
+    void exitWithUnsavedRecords();
+    void freshInstallLogsInWithDefaultAccount();
+
+private:
+    // Logs in through the login window and shows the main window, as the program does.
+    void start(const QString &user = u"admin"_s, const QString &password = u"1"_s);
+    template<typename T>
+    T *control(const QString &name)
+    {
+        auto *object = m_window->findChild<T *>(name);
+        if (!object)
+            qFatal("no control %s", qPrintable(name));
+        return object;
+    }
+    QString serverValue(const QString &sql);
+
+    std::unique_ptr<test::ServerFixture> m_server;
+    std::unique_ptr<test::ProgramFolder> m_folder;
+    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<Tmain> m_window;
+};
+
+void TmainTest::initTestCase()
+{
+    m_server = std::make_unique<test::ServerFixture>();
+    test::addAccount(m_server->host(), u"clerk"_s, u"2"_s, u"录入组"_s,
+                     {u"录入数据"_s, u"修改数据"_s, u"清空数据"_s, u"修改一列字段内容"_s});
+    test::addAccount(m_server->host(), u"viewer"_s, u"3"_s, u"查看组"_s, {u"查询数据"_s});
+    test::addAccount(m_server->host(), u"cleaner"_s, u"4"_s, u"清理组"_s, {u"清空数据"_s});
+}
+
+void TmainTest::init()
+{
+    m_folder = std::make_unique<test::ProgramFolder>(QStringList{m_server->host(), m_server->host()});
+    m_prompter = std::make_unique<platform::ScriptedPrompter>();
+    platform::Prompter::setInstance(m_prompter.get());
+    m_module = std::make_unique<data::TDataModule1>();
+    m_window = std::make_unique<Tmain>(*m_module);
+}
+
+void TmainTest::cleanup()
+{
+    m_window.reset();
+    m_module.reset();
+    platform::Prompter::setInstance(nullptr);
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+void TmainTest::start(const QString &user, const QString &password)
+{
+    test::ModalStep login([&](QWidget *window) {
+        window->findChild<QComboBox *>(u"ComboBox2"_s)->setEditText(user);
+        window->findChild<QLineEdit *>(u"Edit1"_s)->setText(password);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    });
+    m_window->showLogin();
+    QVERIFY(login.ran());
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+QString TmainTest::serverValue(const QString &sql)
+{
+    data::ServiceConnection connection;
+    connection.setHost(m_server->host());
+    connection.open(u"admin"_s, u"1"_s, QString());
+    const auto result = connection.openQuery(u"s1_dp"_s, sql, 0);
+    return result.rows.value(0).value(0).toString();
+}
+
+void TmainTest::startupFillsTheWindow()
+{
+    QCOMPARE(m_window->windowTitle(), u"笺捷"_s);
+    start();
+    QCOMPARE(m_prompter->messages(), QStringList());
+
+    const auto &session = m_module->session();
+    QCOMPARE(m_window->windowTitle(), u"笺捷1.1 [数据库：笺捷] [当前用户：admin]"_s);
+    auto *tables = control<QListWidget>(u"lbTables"_s);
+    QVERIFY(tables->count() >= 1);
+    QCOMPARE(tables->item(0)->text(), u"客户基本数据"_s);
+    QCOMPARE(tables->currentRow(), 0);
+    QCOMPARE(session.CurrentTable, u"客户基本数据"_s);
+    QCOMPARE(session.WindowNo, 1);
+    QCOMPARE(session.PageSize, 3000);
+    QVERIFY(!session.ServerDate.isEmpty());
+
+    for (const QString &shown : {u"left_Panel"_s, u"CoolBar1"_s, u"khzl_Panel"_s, u"DBGrid1"_s})
+        QVERIFY2(control<QWidget>(shown)->isVisible(), qPrintable(shown));
+    QCOMPARE(control<QWidget>(u"left_Panel"_s)->width(), 157);
+    QVERIFY(m_module->khzl->isOpen());
+    QVERIFY(control<QTableView>(u"DBGrid1"_s)->model()->rowCount() > 0);
+    QVERIFY(m_module->fwjl->isOpen());
+    QCOMPARE(control<QLabel>(u"StatusPanel1"_s)->text(), u"打开表文件... 客户基本数据 完成!"_s);
+
+    auto *pages = control<QTabWidget>(u"PageControl1"_s);
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i)
+        captions << pages->tabText(i);
+    QCOMPARE(captions, (QStringList{u"订单数据"_s, u"快递单设置"_s, u"发件人数据"_s, u"行业代码"_s, u"邮编编码"_s}));
+
+    QCOMPARE(control<QAction>(u"N68"_s)->shortcut(), QKeySequence(u"Ctrl+I"_s));
+    QCOMPARE(control<QAction>(u"deleteCurrentRecord"_s)->shortcut(), QKeySequence(u"Ctrl+Y"_s));
+    QCOMPARE(control<QAction>(u"single_Field_Search"_s)->shortcut(), QKeySequence(u"F1"_s));
+    QCOMPARE(control<QAction>(u"showAllData"_s)->shortcut(), QKeySequence(u"F4"_s));
+    QVERIFY(!control<QAction>(u"zonghe_Search"_s)->isVisible());
+    QVERIFY(!control<QMenu>(u"StatisticsMenu"_s)->menuAction()->isVisible());
+    QVERIFY(!control<QAction>(u"DESC_data"_s)->isVisible());
+    QVERIFY(!control<QAction>(u"ASEC_data"_s)->isVisible());
+    // Commands of windows not built yet are there but cannot be run.
+    QVERIFY(!control<QAction>(u"N38"_s)->isEnabled());
+    QVERIFY(!control<QAction>(u"SaveButton"_s)->isEnabled());
+
+    m_window->resize(1253, 855);
+    QVERIFY(m_window->grab().save(u"Tmain.png"_s));
+}
+
+void TmainTest::menuItemsFollowRights_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("administratorSeesAll") << u"admin"_s << u"1"_s << rightsItems;
+    QTest::newRow("groupWithoutAdministrator")
+        << u"clerk"_s << u"2"_s << QStringList{u"deleteAllData"_s, u"N46"_s};
+    QTest::newRow("groupWithoutAnyOfTheRights") << u"viewer"_s << u"3"_s << QStringList();
+    QTest::newRow("clearingRightAlone") << u"cleaner"_s << u"4"_s << QStringList{u"deleteAllData"_s};
+}
+
+void TmainTest::menuItemsFollowRights()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QStringList, shown);
+
+    start(user, password);
+    QCOMPARE(visibleRightsItems(*m_window), shown);
+    for (const QString &always : {u"N68"_s, u"N38"_s, u"N41"_s, u"About1"_s, u"Exit1"_s}) {
+        if (!rightsItems.contains(always))
+            QVERIFY2(control<QAction>(always)->isVisible(), qPrintable(always));
+    }
+}
+
+void TmainTest::statusPanelsFollowResize()
+{
+    start();
+    auto *bar = control<QWidget>(u"StatusBar1"_s);
+    for (const int windowWidth : {1253, 900, 1600}) {
+        m_window->resize(windowWidth, 700);
+        QTRY_COMPARE(bar->width(), m_window->width());
+        const QList<int> fixed{50, -1, 40, 150, 40, 128};
+        int left = 0;
+        for (int i = 0; i < 6; ++i) {
+            auto *panel = control<QLabel>(u"StatusPanel%1"_s.arg(i));
+            const int expected = i == 1 ? bar->width() - 408 : fixed.at(i);
+            QCOMPARE(panel->width(), expected);
+            QCOMPARE(panel->x(), left);
+            left += expected;
+        }
+        QCOMPARE(left, bar->width());
+    }
+    QCOMPARE(control<QLabel>(u"StatusPanel0"_s)->text(), u"提示"_s);
+    QCOMPARE(control<QLabel>(u"StatusPanel2"_s)->text(), u"记录"_s);
+    QCOMPARE(control<QLabel>(u"StatusPanel4"_s)->text(), u"时间"_s);
+}
+
+void TmainTest::startupRunsOnce()
+{
+    start();
+    auto *tables = control<QListWidget>(u"lbTables"_s);
+    tables->clearSelection();
+    tables->setCurrentRow(-1);
+    m_window->setWindowTitle(u"不变"_s);
+    control<QWidget>(u"left_Panel"_s)->hide();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QCOMPARE(tables->currentRow(), -1);
+    QCOMPARE(m_window->windowTitle(), u"不变"_s);
+    QVERIFY(!control<QWidget>(u"left_Panel"_s)->isVisible());
+}
+
+void TmainTest::failedLoginClosesWindow_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("exitButton") << false;
+    QTest::newRow("closeBox") << true;
+}
+
+void TmainTest::failedLoginClosesWindow()
+{
+    QFETCH(bool, closeBox);
+
+    test::ModalStep login([closeBox](QWidget *window) {
+        if (closeBox)
+            window->close();
+        else
+            QTest::mouseClick(window->findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+    });
+    m_window->showLogin();
+    QVERIFY(login.ran());
+    m_window->show();
+    m_window->activateWindow();
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(control<QListWidget>(u"lbTables"_s)->count(), 0);
+    QVERIFY(!m_module->khzl->isOpen());
+    QVERIFY(!m_module->sk().isOpen());
+    QCOMPARE(m_prompter->calls().size(), 0);
+}
+
+void TmainTest::exitClosesAtOnce()
+{
+    start();
+    control<QAction>(u"Exit1"_s)->trigger();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_prompter->calls().size(), 0);
+}
+
+void TmainTest::exitWithUnsavedRecords_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("serverFails");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("edited");
+
+    QTest::newRow("answerYesSavesThenCloses") << true << false << true << u"改名甲"_s;
+    QTest::newRow("answerNoDropsAndCloses") << false << false << true << u"改名乙"_s;
+    QTest::newRow("failedSaveKeepsWindowOpen") << true << true << false << u"改名丙"_s;
+}
+
+void TmainTest::exitWithUnsavedRecords()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, serverFails);
+    QFETCH(bool, closes);
+    QFETCH(QString, edited);
+
+    start();
+    const QString before = serverValue(u"select 联系人 from 客户基本数据 where ID=1"_s);
+    auto *grid = control<QTableView>(u"DBGrid1"_s);
+    const int column = m_module->khzl->fieldIndex(u"联系人"_s);
+    QVERIFY(grid->model()->setData(grid->model()->index(0, column), edited));
+    QVERIFY(m_module->khzl->hasChanges());
+    if (serverFails)
+        m_module->sk().close();
+
+    m_prompter->answerConfirm(save);
+    control<QAction>(u"Exit1"_s)->trigger();
+
+    QCOMPARE(m_prompter->questions(), QStringList{u"名录数据已经修改，是否保存后再退出?"_s});
+    QCOMPARE(m_prompter->messages(), serverFails ? QStringList{u"保存数据失败！"_s} : QStringList());
+    QCOMPARE(m_window->isVisible(), !closes);
+    const bool saved = save && !serverFails;
+    QCOMPARE(serverValue(u"select 联系人 from 客户基本数据 where ID=1"_s), saved ? edited : before);
+    if (!closes)
+        QVERIFY(m_module->khzl->hasChanges());
+}
+
+void TmainTest::freshInstallLogsInWithDefaultAccount()
+{
+    test::ProgramFolder install;
+    QVERIFY(QFile::copy(QStringLiteral(JIANJIE_INSTALL_SOURCE "/ServerList.Cfg"), install.path(u"ServerList.Cfg"_s)));
+
+    test::ModalStep login([](QWidget *window) {
+        QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    });
+    m_window->showLogin();
+    QVERIFY(login.ran());
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QVERIFY(install.exists(u"data/jianjie.db"_s));
+    QCOMPARE(control<QListWidget>(u"lbTables"_s)->item(0)->text(), u"客户基本数据"_s);
+    QVERIFY(control<QTableView>(u"DBGrid1"_s)->model()->rowCount() > 0);
+    QCOMPARE(m_window->windowTitle(), u"笺捷1.1 [数据库：笺捷] [当前用户：admin]"_s);
+}
+
+JIANJIE_TEST_MAIN(TmainTest)
+#include "TmainTest.moc"
