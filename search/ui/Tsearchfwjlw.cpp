@@ -83,6 +83,7 @@ void Tsearchfwjlw::buildControls()
                             u"DBNavigator1"_s);
     navigator->setDataset(m_module.fwjl);
     connect(navigator, &DBNavigator::clicked, this, &Tsearchfwjlw::DBNavigator1Click);
+    connect(navigator, &DBNavigator::failed, this, [this] { m_module.ShowMessage_jd(u"数据打开失败!"_s); });
     bar->addWidget(navigator);
     ComboBox1 = named(new QComboBox(top), u"ComboBox1"_s);
     ComboBox1->setMinimumWidth(120);
