@@ -2,6 +2,7 @@
 // ClientDataset with a DatasetModel on it, in 500-row packets, over loopback and over
 // the embedded in-process server; runs the same SQL straight on sqlite3 in the same
 // run. Prints the times, their ratio and the memory one page holds.
+#include "BenchTable.h"
 #include "ClientDataset.h"
 #include "DataServer.h"
 #include "DatasetModel.h"
@@ -32,59 +33,6 @@ constexpr int pageSize = 3000;
 constexpr int packetSize = 500;
 constexpr int rounds = 15;
 
-QString firstPage(const QString &table)
-{
-    return data::SqlText::lines({QStringLiteral("select top %1 * from %2").arg(pageSize).arg(table),
-                                 QStringLiteral("where id>="), QStringLiteral("(select max(ID) from "),
-                                 QStringLiteral("(select top 1 ID from %1  order by ID) as T)").arg(table),
-                                 QStringLiteral(" order by id")});
-}
-
-void fill(const QString &path)
-{
-    server::SqliteBackend backend(path);
-    auto connection = backend.connect();
-    seed::prepareDatabase(*connection);
-    connection->execute(QStringLiteral("select top 0 * into 大表 from 默认表结构"));
-
-    auto columns = connection->queryNative(QStringLiteral("SELECT * FROM 大表 WHERE 1 = 0"), {})->columns();
-    QStringList names, placeholders;
-    QList<server::Column> filled;
-    for (const auto &column : columns) {
-        if (column.name.compare(u"ID", Qt::CaseInsensitive) == 0)
-            continue;
-        names << connection->quoteIdentifier(column.name);
-        placeholders << connection->parameter(int(filled.size() + 1));
-        filled << column;
-    }
-    const QString insert = QStringLiteral("INSERT INTO 大表 (%1) VALUES (%2)").arg(names.join(u','), placeholders.join(u','));
-    connection->begin();
-    for (int i = 0; i < rowCount; ++i) {
-        server::ValueRow row;
-        for (const auto &column : filled) {
-            switch (column.type) {
-            case server::FieldType::Integer: row << qint64(i % 97); break;
-            case server::FieldType::Real: row << double(i % 1000) + 0.5; break;
-            case server::FieldType::Boolean: row << bool(i % 2); break;
-            case server::FieldType::DateTime: row << server::DateTimeText{QStringLiteral("2026-11-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}; break;
-            default: row << QStringLiteral("%1%2").arg(column.name).arg(i); break;
-            }
-        }
-        connection->executeNative(insert, row);
-    }
-    connection->commit();
-}
-
-// Resident set size in bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 qint64 openPage(data::ClientDataset &dataset, const data::DatasetModel &model, qint64 *firstPacket = nullptr)
 {
     QElapsedTimer timer;
@@ -113,42 +61,19 @@ qint64 transport(data::ServiceConnection &connection, const QString &sql)
 
 qint64 straight(sqlite3 *db, const QString &tsql)
 {
-    const QString sql = dialect::translate(tsql, dialect::Target::Sqlite).statements.constFirst().sql;
+    const QString sql = bench::nativeSql(tsql);
     QElapsedTimer timer;
     timer.start();
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray bytes = sql.toUtf8();
-    sqlite3_prepare_v2(db, bytes.constData(), int(bytes.size()), &stmt, nullptr);
-    int rows = 0;
-    qint64 checksum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
-            case SQLITE_FLOAT: checksum += qint64(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT: checksum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                                            sqlite3_column_bytes(stmt, c)).size(); break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
+    const int rows = bench::readAllRows(db, sql);
     const qint64 ns = timer.nsecsElapsed();
-    if (rows != pageSize || checksum == 0)
+    if (rows != pageSize)
         std::fprintf(stderr, "sqlite3 returned %d rows\n", rows);
     return ns;
 }
 
-qint64 median(QList<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 void measure(const char *label, data::ServiceConnection &connection, sqlite3 *db)
 {
-    const QString sql = firstPage(QStringLiteral("大表"));
+    const QString sql = bench::pageQuery(QStringLiteral("大表"), 1, pageSize);
     data::ClientDataset khzl(&connection, QStringLiteral("khzl_dp"));
     khzl.setPacketRecords(packetSize);
     khzl.setCommandText(sql);
@@ -156,9 +81,9 @@ void measure(const char *label, data::ServiceConnection &connection, sqlite3 *db
 
     // The first open's RSS growth includes warming the transport; the heap in use
     // with a page held, against the same dataset closed, is the page alone.
-    const qint64 rssBefore = residentBytes();
+    const qint64 rssBefore = bench::residentBytes();
     openPage(khzl, model);
-    const qint64 rssGrowth = residentBytes() - rssBefore;
+    const qint64 rssGrowth = bench::residentBytes() - rssBefore;
     khzl.close();
     const qint64 heapBefore = qint64(mallinfo2().uordblks);
     openPage(khzl, model);
@@ -184,14 +109,14 @@ void measure(const char *label, data::ServiceConnection &connection, sqlite3 *db
         viaTransport << transport(connection, sql);
         direct << straight(db, sql);
     }
-    const double d = median(viaDataset) / 1e6;
-    const double t = median(viaTransport) / 1e6;
-    const double s = median(direct) / 1e6;
+    const double d = bench::median(viaDataset) / 1e6;
+    const double t = bench::median(viaTransport) / 1e6;
+    const double s = bench::median(direct) / 1e6;
     std::printf("%s: dataset + model %.2f ms (first packet shown after %.2f ms, transport alone %.2f ms), "
                 "sqlite3 %.2f ms, ratio %.2f (target <= 1.3); "
                 "page of %d x %d holds %.1f MB of heap (target < 20), first open grew RSS by %.1f MB; "
                 "model data() %.0f ns per cell\n",
-                label, d, median(firstPackets) / 1e6, t, s, d / s, rows, columns, double(held) / (1024.0 * 1024.0),
+                label, d, bench::median(firstPackets) / 1e6, t, s, d / s, rows, columns, double(held) / (1024.0 * 1024.0),
                 double(rssGrowth) / (1024.0 * 1024.0), perCell);
     std::fflush(stdout);
 }
@@ -205,7 +130,7 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     std::printf("filling %d rows...\n", rowCount);
     std::fflush(stdout);
-    fill(path);
+    bench::fillRecordTable(path, QStringLiteral("大表"), rowCount);
 
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -3,6 +3,7 @@
 // loopback, then the page read again), against the same updates and the same page read
 // run straight on sqlite3 in the same run. Also moving the browser to page 200 against
 // the raw page query. Prints the medians and their ratios.
+#include "BenchTable.h"
 #include "DataServer.h"
 #include "PageQuery.h"
 #include "RecordBrowser.h"
@@ -33,86 +34,6 @@ constexpr int pageSize = 3000;
 constexpr int rounds = 7;
 const QString table = QStringLiteral("大表");
 
-void fill(const QString &path, int rowCount)
-{
-    server::SqliteBackend backend(path);
-    auto connection = backend.connect();
-    seed::prepareDatabase(*connection);
-    connection->execute(QStringLiteral("select top 0 * into %1 from 默认表结构").arg(table));
-
-    auto columns = connection->queryNative(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table), {})->columns();
-    QStringList names, placeholders;
-    QList<server::Column> filled;
-    for (const auto &column : columns) {
-        if (column.name.compare(u"ID", Qt::CaseInsensitive) == 0)
-            continue;
-        names << connection->quoteIdentifier(column.name);
-        placeholders << connection->parameter(int(filled.size() + 1));
-        filled << column;
-    }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), placeholders.join(u','));
-    connection->begin();
-    for (int i = 0; i < rowCount; ++i) {
-        server::ValueRow row;
-        for (const auto &column : filled) {
-            switch (column.type) {
-            case server::FieldType::Integer: row << qint64(i % 97); break;
-            case server::FieldType::Real: row << double(i % 1000) + 0.5; break;
-            case server::FieldType::Boolean: row << bool(i % 2); break;
-            case server::FieldType::DateTime: row << server::DateTimeText{QStringLiteral("2026-11-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}; break;
-            default: row << QStringLiteral("%1%2").arg(column.name).arg(i); break;
-            }
-        }
-        connection->executeNative(insert, row);
-    }
-    connection->commit();
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-qint64 median(QList<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-QString nativeSql(const QStringList &lines)
-{
-    return dialect::translate(data::SqlText::lines(lines), dialect::Target::Sqlite).statements.constFirst().sql;
-}
-
-// Reads every row of a query, touching every cell, as the dataset does.
-int readAll(sqlite3 *db, const QString &sql)
-{
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray bytes = sql.toUtf8();
-    sqlite3_prepare_v2(db, bytes.constData(), int(bytes.size()), &stmt, nullptr);
-    int rows = 0;
-    qint64 checksum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
-            case SQLITE_FLOAT: checksum += qint64(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT:
-                checksum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                              sqlite3_column_bytes(stmt, c)).size();
-                break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    return checksum > 0 ? rows : 0;
-}
 
 // The same writes the saver makes, by ID in one transaction, then the page read again.
 qint64 rawSave(sqlite3 *db, const QList<qint64> &ids, int round, const QString &user, const QString &date,
@@ -138,7 +59,7 @@ qint64 rawSave(sqlite3 *db, const QList<qint64> &ids, int round, const QString &
     }
     sqlite3_finalize(stmt);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const int rows = readAll(db, pageSql);
+    const int rows = bench::readAllRows(db, pageSql);
     const qint64 ns = timer.nsecsElapsed();
     if (rows != pageSize)
         std::fprintf(stderr, "sqlite3 read back %d rows\n", rows);
@@ -155,7 +76,7 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     std::printf("filling %d rows...\n", rowCount);
     std::fflush(stdout);
-    fill(path, rowCount);
+    bench::fillRecordTable(path, table, rowCount);
 
     server::ServerOptions options;
     options.database = QStringLiteral("sqlite:") + path;
@@ -166,7 +87,7 @@ int main(int argc, char **argv)
 
     platform::ScriptedPrompter prompter;
     platform::Prompter::setInstance(&prompter);
-    const qint64 rssStart = residentBytes();
+    const qint64 rssStart = bench::residentBytes();
     data::TDataModule1 module;
     auto &session = module.session();
     session.LoginUser = seed::defaultUserName();
@@ -195,7 +116,7 @@ int main(int argc, char **argv)
     QList<qint64> ids;
     for (int row = 0; row < khzl.recordCount(); ++row)
         ids << khzl.value(row, idColumn).toLongLong();
-    const QString pageSql = nativeSql(records::PageQuery::lines(table, 1, pageSize));
+    const QString pageSql = bench::nativeSql(data::SqlText::lines(records::PageQuery::lines(table, 1, pageSize)));
 
     QList<qint64> edits, saves, reads, raws;
     for (int round = 0; round < rounds; ++round) {
@@ -224,7 +145,7 @@ int main(int argc, char **argv)
         reads << timer.nsecsElapsed();
     }
 
-    const QString page200Sql = nativeSql(records::PageQuery::lines(table, 200, pageSize));
+    const QString page200Sql = bench::nativeSql(data::SqlText::lines(records::PageQuery::lines(table, 200, pageSize)));
     QList<qint64> moves, rawMoves;
     const bool movesPossible = browser.pageCount() >= 200;
     for (int round = 0; movesPossible && round < rounds; ++round) {
@@ -237,25 +158,25 @@ int main(int argc, char **argv)
         if (khzl.recordCount() != pageSize)
             std::fprintf(stderr, "page 200 holds %d rows\n", khzl.recordCount());
         timer.restart();
-        readAll(db, page200Sql);
+        bench::readAllRows(db, page200Sql);
         rawMoves << timer.nsecsElapsed();
     }
     sqlite3_close(db);
 
-    const double edit = median(edits) / 1e6;
-    const double save = median(saves) / 1e6;
-    const double raw = median(raws) / 1e6;
+    const double edit = bench::median(edits) / 1e6;
+    const double save = bench::median(saves) / 1e6;
+    const double raw = bench::median(raws) / 1e6;
     std::printf("save of %d edited rows on a %d-row table over loopback: %.1f ms, of which reading the page again "
                 "%.1f ms (editing them in the dataset %.1f ms); sqlite3 updates by ID + page read %.1f ms; "
                 "ratio %.2f (target <= 2)\n",
-                pageSize, rowCount, save, median(reads) / 1e6, edit, raw, save / raw);
+                pageSize, rowCount, save, bench::median(reads) / 1e6, edit, raw, save / raw);
     if (movesPossible) {
-        const double move = median(moves) / 1e6;
-        const double rawMove = median(rawMoves) / 1e6;
+        const double move = bench::median(moves) / 1e6;
+        const double rawMove = bench::median(rawMoves) / 1e6;
         std::printf("move to page 200 and fetch it: %.1f ms, sqlite3 page query %.1f ms, ratio %.2f (target <= 1.3)\n",
                     move, rawMove, move / rawMove);
     }
-    std::printf("client and server RSS grew by %.1f MB since login\n", double(residentBytes() - rssStart) / (1024.0 * 1024.0));
+    std::printf("client and server RSS grew by %.1f MB since login\n", double(bench::residentBytes() - rssStart) / (1024.0 * 1024.0));
     platform::Prompter::setInstance(nullptr);
     return 0;
 }
