@@ -71,7 +71,12 @@ SingleFieldSearch::Outcome SingleFieldSearch::searchRecords(const QString &field
     m_browser.setBaseQuery(query);
     m_browser.count_temp_Data();
     m_browser.ShoWTempTable();
-    m_module.appendAccessRecord(QStringLiteral("查询数据表文件:") + table, data::SqlText::lines(query));
+    try {
+        m_module.appendAccessRecord(QStringLiteral("查询数据表文件:") + table, data::SqlText::lines(query));
+    } catch (const std::exception &) {
+        // The result is shown; a lost access record must not undo the search.
+        emit statusMessage(QStringLiteral("访问记录保存失败！"));
+    }
     rememberField(false, field);
     return Outcome::Searched;
 }
