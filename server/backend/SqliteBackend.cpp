@@ -163,6 +163,9 @@ public:
             throw DatabaseError(QStringLiteral("cannot open database %1: %2").arg(path, message));
         }
         sqlite3_busy_timeout(m_db, busyTimeoutMs);
+        // A double-quoted name that is no column must be an error, not a text literal.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_progress_handler(m_db, 10000, &SqliteConnection::progress, this);
         try {
             runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
