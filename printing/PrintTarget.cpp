@@ -1,0 +1,7 @@
+#include "PrintTarget.h"
+
+namespace jianjie::printing {
+
+PrintTarget::~PrintTarget() = default;
+
+} // namespace jianjie::printing

@@ -1,0 +1,80 @@
+#include "IconAndMessages.h"
+
+#include "LiuYanFiles.h"
+#include "TemplateDocument.h"
+
+#include "ListFile.h"
+#include "ProgramDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace jianjie::templates {
+
+using settings::ListFile;
+using settings::ProgramDir;
+
+QString IconAndMessages::iconListPath()
+{
+    return ProgramDir::path(QStringLiteral("set"), QStringLiteral("tubiaoName"));
+}
+
+QString IconAndMessages::iconPath()
+{
+    const std::optional<QString> path = ListFile::readValue(iconListPath());
+    if (!path || path->isEmpty() || !QFileInfo(*path).isFile())
+        return {};
+    return *path;
+}
+
+bool IconAndMessages::saveIconPath(const QString &path, QString *error)
+{
+    if (!ProgramDir::ensureFolder(QStringLiteral("set"), error))
+        return false;
+    return ListFile::writeValue(iconListPath(), path, error);
+}
+
+std::optional<QImage> IconAndMessages::loadPicture(const QString &path, QString *error)
+{
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        if (error)
+            *error = QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reader.errorString());
+        return std::nullopt;
+    }
+    return picture;
+}
+
+FilledMessage IconAndMessages::buildBox(const TemplateDocument &document, int k, QSize paper)
+{
+    const TDanJuCanShu &record = document.record();
+    const QSize stored = record.liuYanSize(k);
+    const TDanJuCanShu::Point pos = record.liuYanPos(k);
+    FilledMessage box;
+    const int left = pos.x < 0 || pos.x > paper.width() ? 0 : pos.x;
+    const int top = qMax(pos.y, 0);
+    box.rect = QRect(QPoint(left, top), stored.expandedTo(MinBoxSize));
+    box.font = LabelFont::unscaled(record.liuYanFont(k));
+    box.text = LiuYanFiles::text(document.name(), k);
+    return box;
+}
+
+QList<FilledMessage> IconAndMessages::buildBoxes(const TemplateDocument &document, QSize paper)
+{
+    QList<FilledMessage> boxes;
+    for (int k = 1; k <= document.record().liuYanCount(); ++k)
+        boxes.append(buildBox(document, k, paper));
+    return boxes;
+}
+
+QStringList IconAndMessages::texts(const QList<FilledMessage> &boxes)
+{
+    QStringList result;
+    for (const FilledMessage &box : boxes)
+        result.append(box.text);
+    return result;
+}
+
+} // namespace jianjie::templates

@@ -1,0 +1,214 @@
+#include "PrintCommands.h"
+
+#include "DatasetRecords.h"
+#include "DesignerScale.h"
+#include "FilledWaybill.h"
+#include "PrintCounters.h"
+#include "PrintMessages.h"
+#include "PrintRange.h"
+#include "TemplateDocument.h"
+#include "TemplateMessages.h"
+
+#include "ListFile.h"
+#include "ProgramDir.h"
+#include "Prompter.h"
+#include "TDataModule1.h"
+
+#include <algorithm>
+
+namespace jianjie::templates {
+
+namespace {
+
+// While a run moves through khzl the browser is not told; afterwards the row the user was on
+// is current again.
+class KeptPosition
+{
+public:
+    explicit KeptPosition(data::ClientDataset &dataset)
+        : m_dataset(dataset)
+        , m_row(dataset.currentRow())
+        , m_quiet(dataset.suspend(data::ClientDataset::Event::AfterScroll))
+    {
+    }
+    KeptPosition(const KeptPosition &) = delete;
+    KeptPosition &operator=(const KeptPosition &) = delete;
+    ~KeptPosition()
+    {
+        if (m_row >= 0 && m_dataset.isOpen() && m_row < m_dataset.recordCount()) {
+            try {
+                m_dataset.moveTo(m_row);
+            } catch (const data::DatasetException &) {
+            }
+        }
+    }
+
+private:
+    data::ClientDataset &m_dataset;
+    int m_row;
+    data::ClientDataset::Suspension m_quiet;
+};
+
+QList<int> allRows(int count)
+{
+    QList<int> rows;
+    for (int row = 0; row < count; ++row)
+        rows.append(row);
+    return rows;
+}
+
+} // namespace
+
+PrintCommands::PrintCommands(data::TDataModule1 &module, TemplateDocument &document, FilledWaybill &waybill)
+    : m_module(module)
+    , m_document(document)
+    , m_waybill(waybill)
+{
+}
+
+void PrintCommands::setNow(const QDateTime &now)
+{
+    m_now = now;
+}
+
+printing::PaperSetup PrintCommands::paperFor(const TDanJuCanShu &record)
+{
+    const int length = DesignerScale::shownPaper(record.changDu());
+    const int height = DesignerScale::shownPaper(record.gaoDu());
+    if (record.jinZhiFangXiang() == TDanJuCanShu::FeedDirection::Vertical)
+        return {QPageLayout::Landscape, height, length};
+    return {QPageLayout::Portrait, length, height};
+}
+
+bool PrintCommands::autoPrinterPreset()
+{
+    const std::optional<QString> line = settings::ListFile::readValue(settings::ProgramDir::path(QStringLiteral("zdse.cfg")));
+    return line && line->trimmed() == u"1";
+}
+
+bool PrintCommands::prepareTarget(printing::PrintTarget &target)
+{
+    if (m_document.record().autoPrinter()) {
+        if (!target.setUpPaper(paperFor(m_document.record()))) {
+            m_module.ShowMessage_jd(PrintMessages::printerNotSet);
+            return false;
+        }
+        return true;
+    }
+    bool ok = false;
+    const QString chosen = platform::Prompter::instance().choosePrinter(target.printerName(), &ok);
+    if (!ok)
+        return false;
+    if (!chosen.isEmpty() && chosen != target.printerName() && !target.selectPrinter(chosen)) {
+        m_module.ShowMessage_jd(PrintMessages::printerNotSet);
+        return false;
+    }
+    return true;
+}
+
+PrintReport PrintCommands::run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress)
+{
+    plan.title = m_document.name();
+    DatasetRecords records(*m_module.khzl);
+    DatasetRecords sender(*m_module.me);
+    PrintRun run(m_document, m_waybill, records, &sender, target);
+    if (m_now.isValid())
+        run.setNow(m_now);
+    return run.run(plan, progress);
+}
+
+PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QString &zuoBianJu,
+                                        const QString &shangBianJu)
+{
+    PrintReport report;
+    if (!m_module.right(QStringLiteral("打印信封"))) {
+        m_module.ShowMessage_jd(PrintMessages::noPrintRight);
+        return report;
+    }
+    const std::optional<qint32> left = TemplateDocument::parseOffset(zuoBianJu);
+    const std::optional<qint32> top = TemplateDocument::parseOffset(shangBianJu);
+    if (!left || !top) {
+        m_module.ShowMessage_jd(TemplateMessages::offsetsNotNumbers);
+        return report;
+    }
+    m_document.record().setZuoBianJu(*left);
+    m_document.record().setShangBianJu(*top);
+    data::ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen() || khzl.currentRow() < 0 || !prepareTarget(target))
+        return report;
+    KeptPosition kept(khzl);
+    report = run(target, {{khzl.currentRow()}, 1, false, {}}, {});
+    if (report.status == PrintReport::Status::Failed)
+        m_module.ShowMessage_jd(PrintMessages::failed(report, 1));
+    return report;
+}
+
+bool PrintCommands::mayPrintBatch()
+{
+    if (m_module.right(QStringLiteral("打印信封")))
+        return true;
+    m_module.ShowMessage_jd(PrintMessages::noBatchRight);
+    return false;
+}
+
+PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch &batch, PrintCounters &counters,
+                                      const PrintRun::Progress &progress)
+{
+    PrintReport report;
+    if (!mayPrintBatch())
+        return report;
+    const std::optional<qint32> left = TemplateDocument::parseOffset(batch.horizontal);
+    const std::optional<qint32> top = TemplateDocument::parseOffset(batch.vertical);
+    if (!left || !top) {
+        m_module.ShowMessage_jd(PrintMessages::correctionNotNumbers);
+        return report;
+    }
+    m_document.record().setZuoBianJu(*left);
+    m_document.record().setShangBianJu(*top);
+
+    data::ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen())
+        return report;
+    const int pageSize = m_module.session().PageSize;
+    const int firstNumber = int(batch.scope == Scope::Range
+                                    ? (PrintRange::pageOf(batch.from, pageSize) - 1) * pageSize + 1
+                                    : batch.firstNumber);
+    PrintPlan plan;
+    plan.copies = std::clamp(batch.copies, 1, MaxCopies);
+    try {
+        switch (batch.scope) {
+        case Scope::Current:
+            if (khzl.currentRow() >= 0)
+                plan.rows = {khzl.currentRow()};
+            plan.jobPerCopy = true;
+            break;
+        case Scope::All:
+            khzl.fetchAll();
+            plan.rows = allRows(khzl.recordCount());
+            break;
+        case Scope::Selected:
+            plan.rows = batch.selectedRows;
+            break;
+        case Scope::Range:
+            khzl.fetchAll();
+            plan.rows = PrintRange::rows(batch.from, batch.to, pageSize, khzl.recordCount());
+            break;
+        }
+    } catch (const std::exception &e) {
+        report.status = PrintReport::Status::Failed;
+        report.error = QString::fromUtf8(e.what());
+        m_module.ShowMessage_jd(PrintMessages::failed(report, firstNumber));
+        return report;
+    }
+    if (plan.rows.isEmpty() || !prepareTarget(target))
+        return report;
+
+    KeptPosition kept(khzl);
+    report = run(target, plan, progress);
+    counters.add(report.forms);
+    if (report.status == PrintReport::Status::Failed)
+        m_module.ShowMessage_jd(PrintMessages::failed(report, firstNumber));
+    return report;
+}
+
+} // namespace jianjie::templates

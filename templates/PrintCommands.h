@@ -1,0 +1,81 @@
+#pragma once
+
+#include "PrintRun.h"
+
+#include "PrintTarget.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace jianjie::data {
+class TDataModule1;
+}
+
+namespace jianjie::templates {
+
+class FilledWaybill;
+class PrintCounters;
+class TDanJuCanShu;
+class TemplateDocument;
+
+// The print commands "打印当前快递单" and the batch dialog's "开始打印" without their windows:
+// the right "打印信封", the offsets, the paper set-up (or the printer set-up dialog), the run over
+// the chosen records of khzl with the current sender of me, and the statistics. What the user
+// must be told goes to the data module's message window. UI thread only.
+class PrintCommands
+{
+public:
+    static constexpr int MaxCopies = 10000;
+
+    enum class Scope { All, Current, Selected, Range };
+
+    struct Batch
+    {
+        Scope scope = Scope::Current;
+        // The dialog's "位置校正" fields, as typed.
+        QString horizontal = QStringLiteral("0");
+        QString vertical = QStringLiteral("0");
+        int copies = 1;
+        // Rows of khzl in the grid's selection order.
+        QList<int> selectedRows;
+        // Record numbers over the whole table; the browser already shows the page of `from`.
+        qint64 from = 1;
+        qint64 to = 1;
+        // The record number of row 0 of the page shown, for the report.
+        qint64 firstNumber = 1;
+    };
+
+    PrintCommands(data::TDataModule1 &module, TemplateDocument &document, FilledWaybill &waybill);
+
+    // The time 年 月 日 时 分 print; the clock's when not set.
+    void setNow(const QDateTime &now);
+
+    // "打印当前快递单" with the designer's "左边距" and "上边距" as typed.
+    PrintReport printCurrent(printing::PrintTarget &target, const QString &zuoBianJu, const QString &shangBianJu);
+
+    // "批量打印快递单" before its dialog opens: false, with "无权打印单据！", without the right.
+    bool mayPrintBatch();
+    // "开始打印": forms that printed are added to `counters`.
+    PrintReport printBatch(printing::PrintTarget &target, const Batch &batch, PrintCounters &counters,
+                           const PrintRun::Progress &progress = {});
+
+    // The paper "自动设置打印机" asks for: feed 水平 is portrait with the paper GaoDu long and
+    // ChangDu wide, 垂直 landscape with the paper ChangDu long and GaoDu wide; both as the
+    // designer shows them (10.0 to 999.9 mm).
+    static printing::PaperSetup paperFor(const TDanJuCanShu &record);
+    // zdse.cfg in the program folder, first line "1": the batch dialog starts with
+    // "自动设置打印机" checked.
+    static bool autoPrinterPreset();
+
+private:
+    bool prepareTarget(printing::PrintTarget &target);
+    PrintReport run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress);
+
+    data::TDataModule1 &m_module;
+    TemplateDocument &m_document;
+    FilledWaybill &m_waybill;
+    QDateTime m_now;
+};
+
+} // namespace jianjie::templates

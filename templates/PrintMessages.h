@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PrintRun.h"
+
+#include <QList>
+#include <QString>
+
+namespace jianjie::templates {
+
+// The texts the print commands and the batch dialog show.
+class PrintMessages
+{
+public:
+    static inline const QString noPrintRight = QStringLiteral("无权打印信封！");
+    static inline const QString noBatchRight = QStringLiteral("无权打印单据！");
+    static inline const QString correctionNotNumbers = QStringLiteral("位置校正应该填写数字!");
+    static inline const QString printerNotSet = QStringLiteral("不能正确设置打印机！");
+    static inline const QString printing = QStringLiteral("正在打印∷∷");
+    static inline const QString finished = QStringLiteral("打印任务完成");
+    static inline const QString allPrinted = QStringLiteral("打印完毕");
+    static inline const QString rangeOnly = QStringLiteral("选择打印记录范围时有效！");
+
+    // Numbers as runs: 1-3、5、8-10.
+    static QString numbers(QList<int> values);
+    // A run that failed: the target's reason, then which records printed and which did not.
+    // `firstNumber` is the record number of row 0.
+    static QString failed(const PrintReport &report, int firstNumber);
+};
+
+} // namespace jianjie::templates
