@@ -1,31 +1,36 @@
 #include "Tmain.h"
 
 #include "BusyCursor.h"
-#include "DatasetModel.h"
 #include "MenuRights.h"
 #include "ProgramDir.h"
-#include "RecordTables.h"
+#include "RecordPage.h"
+#include "RecordTopBar.h"
+#include "SingleFieldSearch.h"
 #include "StatusPanelBar.h"
 #include "StatusPanels.h"
 #include "TDataModule1.h"
+#include "TableCatalogue.h"
 #include "Tgyw.h"
 #include "Tkhdlw.h"
+#include "Tsearch_one_Fieldw.h"
 #include "UnsavedRecords.h"
 #include "WindowTitle.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -112,6 +117,9 @@ Tmain::Tmain(data::TDataModule1 &module, QWidget *parent)
     session.PageSize = 3000;
     session.TitlePrefix = u"笺捷1.1 "_s;
 
+    m_records = new records::ui::RecordPage(m_module);
+    m_search = new search::SingleFieldSearch(m_module, m_records->browser(), m_records->saver(), this);
+
     buildMenus();
     buildToolBar();
 
@@ -138,6 +146,63 @@ Tmain::Tmain(data::TDataModule1 &module, QWidget *parent)
     layout->addWidget(Splitter1, 1);
     layout->addWidget(StatusBar1);
     setCentralWidget(central);
+
+    connectCommands();
+}
+
+void Tmain::command(const QString &name, void (Tmain::*slot)())
+{
+    QAction *action = findChild<QAction *>(name);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, slot);
+}
+
+void Tmain::connectCommands()
+{
+    command(u"saveAllData"_s, &Tmain::saveAllDataClick);
+    command(u"deleteCurrentRecord"_s, &Tmain::deleteCurrentRecordClick);
+    command(u"deleteSelectedRecords"_s, &Tmain::deleteSelectedRecordsClick);
+    command(u"deleteAllData"_s, &Tmain::deleteAllDataClick);
+    command(u"single_Field_Search"_s, &Tmain::single_Field_SearchClick);
+    command(u"zonghe_Search"_s, &Tmain::zonghe_SearchClick);
+    command(u"showAllData"_s, &Tmain::showAllDataClick);
+    command(u"fitColumnWidths"_s, &Tmain::fitColumnWidthsClick);
+    command(u"resetColumns"_s, &Tmain::resetColumnsClick);
+    command(u"SaveButton"_s, &Tmain::SaveButtonClick);
+    command(u"refreshdata"_s, &Tmain::refreshdataClick);
+    command(u"left_qi"_s, &Tmain::left_qiClick);
+    command(u"center_qi"_s, &Tmain::center_qiClick);
+    command(u"right_qi"_s, &Tmain::right_qiClick);
+    // A hidden menu item takes no keys; F2 still opens the combined search.
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &Tmain::zonghe_SearchClick);
+
+    records::ui::RecordTopBar *bar = m_records->topBar();
+    connect(bar->BitBtn10, &QPushButton::clicked, this, &Tmain::BitBtn10Click);
+    connect(bar->BitBtn11, &QPushButton::clicked, this, &Tmain::BitBtn11Click);
+    connect(bar->BitBtn13, &QPushButton::clicked, this, &Tmain::BitBtn13Click);
+    connect(bar->BitBtn12, &QPushButton::clicked, this, &Tmain::SaveButtonClick);
+    connect(bar->BitBtn32, &QToolButton::clicked, this, &Tmain::BitBtn32Click);
+    connect(bar->BitBtn33, &QToolButton::clicked, this, &Tmain::BitBtn33Click);
+    connect(bar->BitBtn34, &QToolButton::clicked, this, &Tmain::BitBtn34Click);
+    connect(bar->BitBtn35, &QToolButton::clicked, this, &Tmain::BitBtn35Click);
+    connect(bar->Edit4, &QLineEdit::returnPressed, this, &Tmain::Edit4KeyDown);
+    connect(bar->ComboBox3, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_search->searchOperator = search::SearchOperator(std::max(index, 0)); });
+
+    connect(lbTables, &QListWidget::itemClicked, this, &Tmain::lbTablesClick);
+    // The keys move through the list as clicks do; a click itself arrives as itemClicked.
+    connect(lbTables, &QListWidget::currentRowChanged, this, [this] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            lbTablesClick();
+    });
+
+    connect(m_records, &records::ui::RecordPage::statusMessage, this, &Tmain::showStatus);
+    connect(m_records, &records::ui::RecordPage::positionChanged, this,
+            [this](const QString &text) { StatusBar1->setPanelText(StatusPanels::position, text); });
+    connect(m_records, &records::ui::RecordPage::tableOpened, this, &Tmain::tableOpened);
+    connect(m_search, &search::SingleFieldSearch::statusMessage, this, &Tmain::showStatus);
+    connect(m_search, &search::SingleFieldSearch::titleChanged, this, &QWidget::setWindowTitle);
 }
 
 void Tmain::buildMenus()
@@ -268,39 +333,12 @@ QWidget *Tmain::buildRecordView()
     khzl_Panel = new QWidget;
     khzl_Panel->setObjectName(u"khzl_Panel"_s);
 
-    auto *Panel11 = new QWidget;
-    Panel11->setObjectName(u"Panel11"_s);
-    auto *row = new QHBoxLayout(Panel11);
-    row->setContentsMargins(4, 2, 4, 2);
-    const std::pair<const char16_t *, const char16_t *> buttons[] = {
-        {u"BitBtn10", u"添加"}, {u"BitBtn11", u"删除"}, {u"BitBtn13", u"编辑"}, {u"BitBtn12", u"保存"}, {u"BitBtn14", u"打印"}};
-    for (const auto &[name, caption] : buttons)
-        row->addWidget(panelButton(QString::fromUtf16(name), QString::fromUtf16(caption), Panel11));
-    row->addStretch();
-
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(u"PageControl1"_s);
 
-    auto *records = new QWidget;
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setFont(songFont(14));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    m_gridModel = new data::DatasetModel(m_module.khzl, this);
-    DBGrid1->setModel(m_gridModel);
-    ScrollBox1 = new QScrollArea;
-    ScrollBox1->setObjectName(u"ScrollBox1"_s);
-    ScrollBox1->hide();
-    auto *recordsLayout = new QVBoxLayout(records);
-    recordsLayout->setContentsMargins(0, 0, 0, 0);
-    recordsLayout->addWidget(DBGrid1);
-    recordsLayout->addWidget(ScrollBox1);
-
     const QString captions[] = {u"订单数据"_s, u"快递单设置"_s, u"发件人数据"_s, u"行业代码"_s, u"邮编编码"_s};
     for (int page = 0; page < 5; ++page) {
-        QWidget *sheet = page == 0 ? records : new QWidget;
+        QWidget *sheet = page == 0 ? m_records : new QWidget;
         sheet->setObjectName(u"TabSheet%1"_s.arg(page + 1));
         PageControl1->addTab(sheet, captions[page]);
     }
@@ -308,7 +346,7 @@ QWidget *Tmain::buildRecordView()
     auto *layout = new QVBoxLayout(khzl_Panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel11);
+    layout->addWidget(m_records->topBar());
     layout->addWidget(PageControl1, 1);
     khzl_Panel->hide();
     return khzl_Panel;
@@ -356,21 +394,24 @@ void Tmain::runStartup()
     setWindowTitle(WindowTitle::normal(session));
     applyMenuRights();
     kh_windowsClick();
+    m_records->Createkhzl_Edit_Label();
 }
 
 void Tmain::get_Data_Tables()
 {
+    const QSignalBlocker quiet(lbTables);
     lbTables->clear();
-    const auto names = RecordTables::names(m_module);
-    if (!names)
-        m_module.ShowMessage_jd(u"无表数据文件可操作！"_s);
-    lbTables->addItems(names.value_or(QStringList()));
-    auto &session = m_module.session();
-    session.CurrentTable.clear();
-    if (lbTables->count() == 0)
-        return;
-    lbTables->setCurrentRow(0);
-    session.CurrentTable = lbTables->item(0)->text();
+    lbTables->addItems(records::TableCatalogue::get_Data_Tables(m_module));
+    if (lbTables->count() > 0)
+        lbTables->setCurrentRow(0);
+}
+
+void Tmain::showCurrentTable()
+{
+    const QSignalBlocker quiet(lbTables);
+    const auto found = lbTables->findItems(m_module.session().CurrentTable, Qt::MatchExactly);
+    if (!found.isEmpty())
+        lbTables->setCurrentItem(found.constFirst());
 }
 
 void Tmain::openfwjl()
@@ -396,33 +437,180 @@ void Tmain::kh_windowsClick()
         return;
     left_Panel->show();
     session.WindowNo = 1;
+    m_records->Load_DBGrid();
     khzl_Panel->hide();
     CoolBar1->show();
     khzl_Panel->show();
     Splitter1->setSizes({157, Splitter1->width() - 157});
     if (!m_module.khzl->isOpen())
-        Open_Khzl_Data();
+        m_records->Open_Khzl_Data();
 }
 
-void Tmain::Open_Khzl_Data()
+void Tmain::showStatus(const QString &text)
 {
-    const QString table = m_module.session().CurrentTable;
-    if (table.isEmpty())
-        return;
-    StatusBar1->setPanelText(StatusPanels::message, u"正在打开表文件... "_s + table + u" ... 请稍候..."_s);
+    StatusBar1->setPanelText(StatusPanels::message, text);
     StatusBar1->repaint();
-    try {
-        platform::BusyCursor busy;
-        m_module.openQuery(*m_module.khzl, RecordTables::firstPageLines(table, m_module.session().PageSize));
-        StatusBar1->setPanelText(StatusPanels::message, u"打开表文件... "_s + table + u" 完成!"_s);
-    } catch (const std::exception &) {
-        m_module.ShowMessage_jd(u"数据打开失败!"_s);
-        StatusBar1->setPanelText(StatusPanels::message, u"打开表文件... "_s + table + u" 失败!"_s);
+}
+
+void Tmain::tableOpened()
+{
+    setWindowTitle(WindowTitle::normal(m_module.session()));
+    m_records->topBar()->showField(m_search->rememberedField(false));
+}
+
+bool Tmain::recordsShown() const { return PageControl1->currentIndex() <= 1; }
+
+void Tmain::lbTablesClick()
+{
+    const QListWidgetItem *item = lbTables->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    m_records->chooseTable(item->text());
+    showCurrentTable();
+}
+
+bool Tmain::askBeforeSearch()
+{
+    return !m_records->hasUnsentChanges() || m_module.Show_Tishi_windows2(u"执行查询会丢失未保存的数据,继续吗?"_s);
+}
+
+void Tmain::Search_One_Field(const QString &field, const QString &value)
+{
+    const platform::BusyCursor busy;
+    const int page = PageControl1->currentIndex();
+    const auto view = page == 0   ? search::SingleFieldSearch::View::Records
+                      : page == 1 ? search::SingleFieldSearch::View::Templates
+                      : page == 2 ? search::SingleFieldSearch::View::Senders
+                                  : search::SingleFieldSearch::View::Other;
+    if (m_search->Search_One_Field(view, field, value) == search::SingleFieldSearch::Outcome::Searched)
+        m_records->Load_DBGrid();
+}
+
+void Tmain::Edit4KeyDown()
+{
+    if (!askBeforeSearch())
+        return;
+    const records::ui::RecordTopBar *bar = m_records->topBar();
+    if (!bar->searchConditionSet()) {
+        m_module.ShowMessage_jd(u"查询条件未设置正确！"_s);
+        return;
     }
+    Search_One_Field(bar->ComboBox1->currentText(), bar->Edit4->text());
+}
+
+void Tmain::single_Field_SearchClick()
+{
+    if (!askBeforeSearch())
+        return;
+    const bool recordView = m_module.session().WindowNo == 1;
+    if (recordView && m_records->hasUnsentChanges()) {
+        m_module.ShowMessage_jd(u"查询数据前请先保存数据！"_s);
+        return;
+    }
+    QStringList fields;
+    const QComboBox *box = m_records->topBar()->ComboBox1;
+    for (int i = 0; recordView && i < box->count(); ++i)
+        fields << box->itemText(i);
+    Tsearch_one_Fieldw window(fields, *m_search, [this](const QString &field, const QString &value) {
+        Search_One_Field(field, value);
+    }, this);
+    window.exec();
+}
+
+void Tmain::zonghe_SearchClick()
+{
+    // The multi-condition window comes with the combined search; until then only the
+    // question about unsent changes belongs to this entry.
+    askBeforeSearch();
+}
+
+void Tmain::showAllDataClick() { m_records->showAllData(); }
+
+void Tmain::saveAllDataClick() { m_records->saveAll(); }
+
+void Tmain::deleteCurrentRecordClick()
+{
+    if (m_module.khzl->isOpen())
+        m_records->deleteCurrentRecord();
+}
+
+void Tmain::deleteSelectedRecordsClick() { m_records->deleteSelected(); }
+
+void Tmain::deleteAllDataClick()
+{
+    const QListWidgetItem *item = lbTables->currentItem();
+    m_records->deleteAll(item && item->isSelected());
+}
+
+void Tmain::fitColumnWidthsClick() { m_records->fitColumnWidths(); }
+
+void Tmain::resetColumnsClick() { m_records->resetColumns(); }
+
+void Tmain::SaveButtonClick()
+{
+    if (PageControl1->currentIndex() == 0)
+        m_records->save();
+}
+
+void Tmain::refreshdataClick() { m_records->refresh(); }
+
+void Tmain::alignColumn(Qt::Alignment alignment)
+{
+    if (m_module.session().WindowNo == 1)
+        m_records->alignColumn(alignment);
+}
+
+void Tmain::left_qiClick() { alignColumn(Qt::AlignLeft); }
+
+void Tmain::center_qiClick() { alignColumn(Qt::AlignHCenter); }
+
+void Tmain::right_qiClick() { alignColumn(Qt::AlignRight); }
+
+void Tmain::BitBtn10Click()
+{
+    if (PageControl1->currentIndex() == 0)
+        m_records->add();
+}
+
+void Tmain::BitBtn11Click()
+{
+    if (PageControl1->currentIndex() == 0)
+        m_records->deleteCurrent();
+}
+
+void Tmain::BitBtn13Click()
+{
+    if (PageControl1->currentIndex() == 0)
+        m_records->switchView();
+}
+
+void Tmain::BitBtn32Click()
+{
+    if (recordsShown())
+        m_records->firstPage();
+}
+
+void Tmain::BitBtn33Click()
+{
+    if (recordsShown())
+        m_records->priorPage();
+}
+
+void Tmain::BitBtn34Click()
+{
+    if (recordsShown())
+        m_records->nextPage();
+}
+
+void Tmain::BitBtn35Click()
+{
+    if (recordsShown())
+        m_records->lastPage();
 }
 
 void Tmain::closeEvent(QCloseEvent *event)
 {
+    m_records->settleTyping();
     if (!UnsavedRecords::settleBeforeExit(m_module)) {
         event->ignore();
         return;

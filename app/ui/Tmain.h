@@ -4,16 +4,19 @@
 
 class QListWidget;
 class QMenu;
-class QScrollArea;
 class QSplitter;
 class QTabWidget;
-class QTableView;
 class QToolBar;
 class QTreeWidget;
 
 namespace jianjie::data {
-class DatasetModel;
 class TDataModule1;
+}
+namespace jianjie::records::ui {
+class RecordPage;
+}
+namespace jianjie::search {
+class SingleFieldSearch;
 }
 
 namespace jianjie::app::ui {
@@ -34,9 +37,14 @@ public:
     // when it is first activated.
     void showLogin();
 
+    records::ui::RecordPage *recordPage() const { return m_records; }
+
 public slots:
     // Shows the record view, opening the current table when no page is open.
     void kh_windowsClick();
+    // The search operation of one field and one value, with the quick search bar's operator,
+    // on the page the window shows.
+    void Search_One_Field(const QString &field, const QString &value);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -47,16 +55,48 @@ private slots:
     void Exit1Click();
     void About1Click();
 
+    void lbTablesClick();
+    void Edit4KeyDown();
+    void single_Field_SearchClick();
+    void zonghe_SearchClick();
+    void showAllDataClick();
+    void saveAllDataClick();
+    void deleteCurrentRecordClick();
+    void deleteSelectedRecordsClick();
+    void deleteAllDataClick();
+    void fitColumnWidthsClick();
+    void resetColumnsClick();
+    void SaveButtonClick();
+    void refreshdataClick();
+    void left_qiClick();
+    void center_qiClick();
+    void right_qiClick();
+    void BitBtn10Click();
+    void BitBtn11Click();
+    void BitBtn13Click();
+    void BitBtn32Click();
+    void BitBtn33Click();
+    void BitBtn34Click();
+    void BitBtn35Click();
+
 private:
     void buildMenus();
     void buildToolBar();
     QWidget *buildLeftPanel();
     QWidget *buildRecordView();
     void runStartup();
+    void connectCommands();
+    void command(const QString &name, void (Tmain::*slot)());
     void get_Data_Tables();
-    void Open_Khzl_Data();
+    void showCurrentTable();
     void openfwjl();
     void applyMenuRights();
+    void showStatus(const QString &text);
+    void tableOpened();
+    // The record page or the waybill page is shown: the page commands act on the records.
+    bool recordsShown() const;
+    bool askBeforeSearch();
+    void alignColumn(Qt::Alignment alignment);
 
     data::TDataModule1 &m_module;
     bool m_loginFailed = true;
@@ -71,10 +111,9 @@ private:
     QMenu *PopupMenu1 = nullptr;
     QWidget *khzl_Panel = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
+    records::ui::RecordPage *m_records = nullptr;
+    search::SingleFieldSearch *m_search = nullptr;
     StatusPanelBar *StatusBar1 = nullptr;
-    data::DatasetModel *m_gridModel = nullptr;
 };
 
 } // namespace jianjie::app::ui

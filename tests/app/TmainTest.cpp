@@ -167,7 +167,7 @@ void TmainTest::startupFillsTheWindow()
     QVERIFY(!control<QAction>(u"ASEC_data"_s)->isVisible());
     // Commands of windows not built yet are there but cannot be run.
     QVERIFY(!control<QAction>(u"N38"_s)->isEnabled());
-    QVERIFY(!control<QAction>(u"SaveButton"_s)->isEnabled());
+    QVERIFY(!control<QPushButton>(u"BitBtn14"_s)->isEnabled());
 
     m_window->resize(1253, 855);
     QVERIFY(m_window->grab().save(u"Tmain.png"_s));

@@ -1,0 +1,90 @@
+#include "DatasetNavigator.h"
+
+#include "ClientDataset.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace jianjie::records::ui {
+
+using data::ClientDataset;
+
+DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QWidget(parent), m_dataset(dataset)
+{
+    setObjectName(QStringLiteral("DBNavigator3"));
+    const struct {
+        Button which;
+        const char *name;
+        QStyle::StandardPixmap icon;
+        QString text;
+        QString hint;
+    } buttons[] = {
+        {Button::First, "nbFirst", QStyle::SP_MediaSkipBackward, QString(), QStringLiteral("第一个记录")},
+        {Button::Prior, "nbPrior", QStyle::SP_MediaSeekBackward, QString(), QStringLiteral("前一个记录")},
+        {Button::Next, "nbNext", QStyle::SP_MediaSeekForward, QString(), QStringLiteral("后一个记录")},
+        {Button::Last, "nbLast", QStyle::SP_MediaSkipForward, QString(), QStringLiteral("最后一个记录")},
+        {Button::Insert, "nbInsert", QStyle::SP_CustomBase, QStringLiteral("+"), QStringLiteral("添加数据")},
+        {Button::Delete, "nbDelete", QStyle::SP_CustomBase, QStringLiteral("−"), QStringLiteral("删除数据")},
+    };
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const auto &spec : buttons) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.text.isEmpty())
+            button->setIcon(style()->standardIcon(spec.icon));
+        else
+            button->setText(spec.text);
+        button->setToolTip(spec.hint);
+        button->setFixedSize(25, 23);
+        connect(button, &QToolButton::clicked, this, [this, which = spec.which] { act(which); });
+        layout->addWidget(button);
+        m_buttons << button;
+    }
+    connect(&m_dataset, &ClientDataset::stateChanged, this, &DatasetNavigator::updateButtons);
+    connect(&m_dataset, &ClientDataset::currentRowChanged, this, &DatasetNavigator::updateButtons);
+    updateButtons();
+}
+
+QToolButton *DatasetNavigator::button(Button which) const { return m_buttons.at(int(which)); }
+
+void DatasetNavigator::act(Button which)
+{
+    emit aboutToAct();
+    try {
+        switch (which) {
+        case Button::First:
+            m_dataset.first();
+            break;
+        case Button::Prior:
+            m_dataset.prior();
+            break;
+        case Button::Next:
+            m_dataset.next();
+            break;
+        case Button::Last:
+            m_dataset.last();
+            break;
+        case Button::Insert:
+            m_dataset.insert();
+            break;
+        case Button::Delete:
+            if (!m_dataset.isEmpty() || m_dataset.state() == ClientDataset::State::Insert)
+                m_dataset.deleteRecord();
+            break;
+        }
+    } catch (const std::exception &) {
+        // The dataset keeps its row; a lost connection shows on the next page load.
+    }
+}
+
+void DatasetNavigator::updateButtons()
+{
+    const bool open = m_dataset.isOpen();
+    for (QToolButton *button : std::as_const(m_buttons))
+        button->setEnabled(open);
+}
+
+} // namespace jianjie::records::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QList>
+#include <QStringList>
+
+namespace jianjie::records::ui {
+
+// The record grid's model over the dataset's: each column shows the alignment and title
+// its layout gives it.
+class GridColumnsModel : public QIdentityProxyModel {
+    Q_OBJECT
+
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    // Looks by source column; columns past the lists show left-aligned under their field name.
+    void setLooks(const QList<Qt::Alignment> &alignments, const QStringList &titles);
+    void setAlignment(int column, Qt::Alignment alignment);
+    Qt::Alignment alignment(int column) const;
+    QString title(int column) const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<Qt::Alignment> m_alignments;
+    QStringList m_titles;
+};
+
+} // namespace jianjie::records::ui

@@ -1,0 +1,233 @@
+#include "RecordPage.h"
+
+#include "BusyCursor.h"
+#include "DatasetNavigator.h"
+#include "FormView.h"
+#include "FormViewFields.h"
+#include "RecordGrid.h"
+#include "RecordTopBar.h"
+#include "TDataModule1.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace jianjie::records::ui {
+
+using data::ClientDataset;
+
+RecordPage::RecordPage(data::TDataModule1 &module, QWidget *parent)
+    : QWidget(parent), m_module(module), m_browser(module), m_saver(module, m_browser),
+      m_topBar(new RecordTopBar(*module.khzl)), m_grid(new RecordGrid(*module.khzl, this)),
+      m_form(new FormView(*module.khzl, this))
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+    m_form->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_grid);
+    layout->addWidget(m_form);
+
+    connect(&m_browser, &RecordBrowser::statusMessage, this, &RecordPage::statusMessage);
+    connect(&m_browser, &RecordBrowser::positionChanged, this, &RecordPage::positionChanged);
+    connect(&m_browser, &RecordBrowser::pagesChanged, m_topBar, &RecordTopBar::showPages);
+    connect(&m_browser, &RecordBrowser::tableOpened, this, [this](const QString &table, const QStringList &fields) {
+        m_topBar->setFields(fields);
+        Load_DBGrid();
+        emit tableOpened(table, fields);
+    });
+    connect(m_topBar->CurrentPage, &QSpinBox::valueChanged, this, &RecordPage::CurrentPageChange);
+    connect(m_topBar->DBNavigator3, &DatasetNavigator::aboutToAct, m_form, &FormView::commitEdits);
+    connect(m_grid, &RecordGrid::viewSwitchRequested, this, &RecordPage::switchView);
+    connect(m_form, &FormView::lastRowEntered, this, &RecordPage::lastFormRowEntered);
+    connect(m_form, &FormView::valueRefused, this, [this](const QString &field) {
+        m_module.ShowMessage_jd(QStringLiteral("输入的内容不适合字段 ") + field + QStringLiteral("！"));
+    });
+}
+
+bool RecordPage::gridShown() const { return !m_grid->isHidden(); }
+
+void RecordPage::settleTyping() { m_form->commitEdits(); }
+
+bool RecordPage::chooseTable(const QString &table)
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_saver.chooseTable(table);
+}
+
+bool RecordPage::Open_Khzl_Data()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_browser.Open_Khzl_Data();
+}
+
+void RecordPage::Createkhzl_Edit_Label()
+{
+    ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen())
+        return;
+    QStringList fields;
+    for (const auto &field : khzl.fields())
+        fields << field.name;
+    m_form->build(FormViewFields::fieldList(fields), width());
+}
+
+void RecordPage::Load_DBGrid() { m_grid->Load_DBGrid(m_module.session().CurrentTable); }
+
+bool RecordPage::Save_DBGrid() { return m_grid->Save_DBGrid(m_module.session().CurrentTable); }
+
+void RecordPage::switchView()
+{
+    const bool toForm = gridShown();
+    m_grid->setVisible(!toForm);
+    m_form->setVisible(toForm);
+    if (toForm && m_form->rowCount() > 0)
+        m_form->edit(1)->setFocus();
+}
+
+void RecordPage::showFormView()
+{
+    if (gridShown())
+        switchView();
+}
+
+bool RecordPage::add()
+{
+    settleTyping();
+    if (!m_saver.add())
+        return false;
+    showFormView();
+    if (m_form->rowCount() > 0)
+        m_form->edit(1)->setFocus();
+    return true;
+}
+
+bool RecordPage::deleteCurrent()
+{
+    settleTyping();
+    return m_saver.deleteCurrent();
+}
+
+RecordSaver::Save RecordPage::save()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    Save_DBGrid();
+    return m_saver.Save_Data_Windows_1();
+}
+
+RecordSaver::Save RecordPage::saveAll()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    const RecordSaver::Save saved = m_saver.Save_Data_Windows_1();
+    Save_DBGrid();
+    return saved;
+}
+
+bool RecordPage::deleteCurrentRecord()
+{
+    settleTyping();
+    return m_saver.deleteCurrentRecord();
+}
+
+int RecordPage::deleteSelected()
+{
+    settleTyping();
+    const QList<int> rows = m_grid->selectedRecordRows();
+    const platform::BusyCursor busy;
+    const int deleted = m_saver.deleteSelected(rows);
+    m_grid->clearSelection();
+    return deleted;
+}
+
+bool RecordPage::deleteAll(bool tableSelected)
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_saver.deleteAll(tableSelected);
+}
+
+bool RecordPage::firstPage()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_browser.firstPage();
+}
+
+bool RecordPage::priorPage()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_browser.priorPage();
+}
+
+bool RecordPage::nextPage()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_browser.nextPage();
+}
+
+bool RecordPage::lastPage()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_browser.lastPage();
+}
+
+void RecordPage::CurrentPageChange(int page)
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    m_browser.setCurrentPage(page);
+}
+
+bool RecordPage::refresh()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    return m_browser.refresh();
+}
+
+void RecordPage::showAllData()
+{
+    const platform::BusyCursor busy;
+    m_browser.showAllData();
+}
+
+void RecordPage::fitColumnWidths() { m_grid->fitColumnWidths(); }
+
+void RecordPage::resetColumns() { m_grid->resetColumns(); }
+
+bool RecordPage::alignColumn(Qt::Alignment alignment) { return m_grid->alignCurrentColumn(alignment); }
+
+bool RecordPage::hasUnsentChanges()
+{
+    settleTyping();
+    ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen())
+        return false;
+    try {
+        khzl.checkBrowseMode();
+    } catch (const std::exception &) {
+        return true;
+    }
+    return khzl.state() != ClientDataset::State::Browse || khzl.hasChanges();
+}
+
+void RecordPage::lastFormRowEntered()
+{
+    settleTyping();
+    const RecordSaver::Advance advance = [this] {
+        const platform::BusyCursor busy;
+        return m_saver.nextRecordOrAdd();
+    }();
+    if (advance != RecordSaver::Advance::Stayed && m_form->rowCount() > 0)
+        m_form->edit(1)->setFocus();
+}
+
+} // namespace jianjie::records::ui
