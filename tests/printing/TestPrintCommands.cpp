@@ -1,0 +1,372 @@
+#include "PrintFixture.h"
+
+#include "FilledWaybill.h"
+#include "PrintCommands.h"
+#include "PrintCounters.h"
+#include "PrintMessages.h"
+#include "PrinterTarget.h"
+#include "RecordingTarget.h"
+#include "TemplateMessages.h"
+
+#include "ScriptedPrompter.h"
+#include "ServerFixture.h"
+#include "SqlText.h"
+#include "TDataModule1.h"
+
+#include "TestMain.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace jianjie;
+using namespace jianjie::templates;
+using namespace Qt::StringLiterals;
+using printing::PaperSetup;
+using printing::RecordingTarget;
+
+Q_DECLARE_METATYPE(PrintCommands::Scope)
+
+// The print commands on a desk logged in to a test server: the demo orders in khzl, the
+// senders in me, the installed express waybill open.
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::InstalledCopy> m_copy;
+    std::unique_ptr<test::ServerFixture> m_server;
+    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<TemplateDocument> m_document;
+    std::unique_ptr<FilledWaybill> m_waybill;
+    std::unique_ptr<PrintCommands> m_commands;
+
+    data::ClientDataset &khzl() { return *m_module->khzl; }
+
+    // The mobile number of row `row` of khzl: what tells the printed forms apart.
+    QString phoneOf(int row)
+    {
+        return khzl().value(row, khzl().fieldIndex(u"手机"_s)).toString();
+    }
+
+    QList<int> rowsOnPages(const QList<RecordingTarget::Page> &pages)
+    {
+        QList<int> rows;
+        for (const RecordingTarget::Page &page : pages) {
+            int shown = -1;
+            for (int row = 0; row < khzl().recordCount() && shown < 0; ++row) {
+                if (page.text(phoneOf(row)))
+                    shown = row;
+            }
+            rows.append(shown);
+        }
+        return rows;
+    }
+
+    void withoutPrintRight()
+    {
+        data::ClientDataset &zh = *m_module->zh;
+        QVERIFY(zh.edit());
+        zh.setFieldValue(u"打印信封"_s, false);
+        QVERIFY(zh.post());
+    }
+
+private slots:
+    void init()
+    {
+        m_copy = std::make_unique<test::InstalledCopy>();
+        m_server = std::make_unique<test::ServerFixture>();
+        m_prompter = std::make_unique<platform::ScriptedPrompter>();
+        platform::Prompter::setInstance(m_prompter.get());
+        m_module = std::make_unique<data::TDataModule1>();
+        data::TDataModule1 &module = *m_module;
+        module.session().LoginUser = u"admin"_s;
+        module.sk().setHost(m_server->host());
+        module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
+        module.openQuery(*module.zh, {u"Select * from 员工账号,组权限"_s, u"where 用户名称 ='admin'"_s,
+                                      u"and 组名=所属组名"_s});
+        module.openQuery(*module.khzl, {u"select * from 客户基本数据"_s, u"order by ID"_s});
+        module.openQuery(*module.me, {u"Select * from 用户基本资料"_s});
+        QVERIFY(module.right(u"打印信封"_s));
+
+        m_document = std::make_unique<TemplateDocument>(m_copy->open(u"快递单"_s));
+        m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
+        m_commands = std::make_unique<PrintCommands>(module, *m_document, *m_waybill);
+    }
+
+    void cleanup()
+    {
+        m_commands.reset();
+        m_waybill.reset();
+        m_document.reset();
+        m_module.reset();
+        platform::Prompter::setInstance(nullptr);
+        m_prompter.reset();
+        m_server.reset();
+        m_copy.reset();
+    }
+
+    void currentRecordPrintsOneForm()
+    {
+        QVERIFY(khzl().moveTo(4));
+        QSignalSpy moves(m_module.get(), &data::TDataModule1::khzlPositionChanged);
+        RecordingTarget target;
+        const PrintReport report = m_commands->printCurrent(target, u"15"_s, u"-20"_s);
+
+        QCOMPARE(report.status, PrintReport::Status::Done);
+        QCOMPARE(rowsOnPages(target.printedPages()), QList<int>{4});
+        QCOMPARE(target.documents().constFirst().paper, PrintCommands::paperFor(m_document->record()));
+        // The offsets typed are in force; the sender prints from me.
+        QCOMPARE(m_document->record().zuoBianJu(), 15);
+        QCOMPARE(m_document->record().shangBianJu(), -20);
+        const QString shop = m_module->me->fieldValue(u"店铺名称"_s).toString();
+        QVERIFY(target.printedPages().constFirst().text(shop));
+        QCOMPARE(khzl().currentRow(), 4);
+        QCOMPARE(moves.count(), 0);
+        QVERIFY(m_prompter->calls().isEmpty());
+    }
+
+    void currentRecordIntoPdf()
+    {
+        QVERIFY(khzl().moveTo(7));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"当前.pdf"_s);
+        const auto pdf = printing::PrinterTarget::pdf(file);
+        QCOMPARE(m_commands->printCurrent(*pdf, u"0"_s, u"0"_s).forms, 1);
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {file, u"-"_s});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(phoneOf(7)));
+    }
+
+    void withoutRightNothingPrints_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("currentRecord") << false << PrintMessages::noPrintRight;
+        QTest::newRow("batch") << true << PrintMessages::noBatchRight;
+    }
+
+    void withoutRightNothingPrints()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, message);
+        withoutPrintRight();
+        RecordingTarget target;
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        const PrintReport report = batch ? m_commands->printBatch(target, {}, counters)
+                                         : m_commands->printCurrent(target, u"0"_s, u"0"_s);
+        QCOMPARE(m_prompter->messages(), QStringList{message});
+        QVERIFY(target.documents().isEmpty());
+        QCOMPARE(report.forms, 0);
+        QCOMPARE(counters.today(), 0);
+        QCOMPARE(m_commands->mayPrintBatch(), false);
+    }
+
+    void offsetsThatAreNoNumbers_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("currentLetters") << false << u"1x"_s << u"0"_s << TemplateMessages::offsetsNotNumbers;
+        QTest::newRow("currentEmpty") << false << u"0"_s << QString() << TemplateMessages::offsetsNotNumbers;
+        QTest::newRow("batchDecimal") << true << u"1.5"_s << u"0"_s << PrintMessages::correctionNotNumbers;
+        QTest::newRow("batchSpaces") << true << u"0"_s << u" "_s << PrintMessages::correctionNotNumbers;
+    }
+
+    void offsetsThatAreNoNumbers()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QString, message);
+        m_document->record().setZuoBianJu(33);
+        RecordingTarget target;
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        PrintCommands::Batch request;
+        request.horizontal = left;
+        request.vertical = top;
+        batch ? m_commands->printBatch(target, request, counters) : m_commands->printCurrent(target, left, top);
+        QCOMPARE(m_prompter->messages(), QStringList{message});
+        QVERIFY(target.documents().isEmpty());
+        QCOMPARE(m_document->record().zuoBianJu(), 33);
+    }
+
+    void printerRefusesPaper()
+    {
+        RecordingTarget target;
+        target.setPaperRefused(true);
+        m_commands->printCurrent(target, u"0"_s, u"0"_s);
+        QCOMPARE(m_prompter->messages(), QStringList{PrintMessages::printerNotSet});
+        QVERIFY(target.documents().isEmpty());
+    }
+
+    void setUpDialogWithoutAutoPrinter_data()
+    {
+        QTest::addColumn<QString>("answer");  // empty: cancelled
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancelledSilently") << QString() << QString() << QStringList();
+        QTest::newRow("samePrinter") << u"记录打印机"_s << u"记录打印机"_s << QStringList();
+        QTest::newRow("otherPrinter") << u"仓库打印机"_s << u"仓库打印机"_s << QStringList();
+        QTest::newRow("unknownPrinter") << u"没有"_s << QString() << QStringList{PrintMessages::printerNotSet};
+    }
+
+    void setUpDialogWithoutAutoPrinter()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, printer);
+        QFETCH(QStringList, messages);
+        m_document->record().setAutoPrinter(false);
+        if (answer.isEmpty())
+            m_prompter->cancelPrinter();
+        else
+            m_prompter->answerPrinter(answer);
+        RecordingTarget target;
+        target.setOtherPrinters({u"仓库打印机"_s});
+        m_commands->printCurrent(target, u"0"_s, u"0"_s);
+
+        QCOMPARE(m_prompter->calls().constFirst().kind, platform::ScriptedPrompter::Kind::Printer);
+        QCOMPARE(m_prompter->messages(), messages);
+        QCOMPARE(target.documents().size(), printer.isEmpty() ? 0 : 1);
+        if (!printer.isEmpty()) {
+            QCOMPARE(target.documents().constFirst().printer, printer);
+            // Without 自动设置打印机 the printer keeps its own paper.
+            QCOMPARE(target.documents().constFirst().paper, (PaperSetup{QPageLayout::Portrait, 2100, 2970}));
+        }
+    }
+
+    void batchScopes_data()
+    {
+        QTest::addColumn<PrintCommands::Scope>("scope");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QList<int>>("pageRows");
+        QTest::addColumn<int>("documents");
+
+        QTest::newRow("currentEachCopyAJob") << PrintCommands::Scope::Current << 3 << QList<int>() << QList<int>{4, 4, 4}
+                                             << 3;
+        QTest::newRow("selectedInSelectionOrder") << PrintCommands::Scope::Selected << 1 << QList<int>{9, 2, 5}
+                                                  << QList<int>{9, 2, 5} << 1;
+        QTest::newRow("rangeThreeToSeven") << PrintCommands::Scope::Range << 1 << QList<int>() << QList<int>{2, 3, 4, 5, 6}
+                                           << 1;
+        QTest::newRow("selectedNothing") << PrintCommands::Scope::Selected << 2 << QList<int>() << QList<int>() << 0;
+    }
+
+    void batchScopes()
+    {
+        QFETCH(PrintCommands::Scope, scope);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<int>, pageRows);
+        QFETCH(int, documents);
+
+        QVERIFY(khzl().moveTo(4));
+        PrintCommands::Batch request;
+        request.scope = scope;
+        request.copies = copies;
+        request.selectedRows = selected;
+        request.from = 3;
+        request.to = 7;
+        RecordingTarget target;
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        const qint64 before = counters.total();
+        QList<int> progress;
+        PrintRun::Progress watch;
+        watch.formDrawn = [&](int forms) { progress.append(forms); };
+        const PrintReport report = m_commands->printBatch(target, request, counters, watch);
+
+        QCOMPARE(rowsOnPages(target.printedPages()), pageRows);
+        QCOMPARE(target.documents().size(), documents);
+        QCOMPARE(report.forms, int(pageRows.size()));
+        QCOMPARE(counters.total() - before, qint64(pageRows.size()));
+        QCOMPARE(progress.size(), pageRows.size());
+        QCOMPARE(khzl().currentRow(), 4);
+        QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    void allRecordsEachOnItsOwnPage()
+    {
+        RecordingTarget target(QSize(300, 300));
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::All;
+        const PrintReport report = m_commands->printBatch(target, request, counters);
+        khzl().fetchAll();
+        QCOMPARE(report.forms, khzl().recordCount());
+        QCOMPARE(target.printedPages().size(), khzl().recordCount());
+        QCOMPARE(rowsOnPages({target.printedPages().constFirst()}), QList<int>{0});
+        QCOMPARE(rowsOnPages({target.printedPages().constLast()}), QList<int>{khzl().recordCount() - 1});
+    }
+
+    void batchFailingPartWay()
+    {
+        RecordingTarget target;
+        target.failAtPage(3);
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        const qint64 before = counters.today();
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::Selected;
+        request.selectedRows = {10, 11, 12, 13};
+        request.firstNumber = 3001;
+        const PrintReport report = m_commands->printBatch(target, request, counters);
+
+        QCOMPARE(report.printedRows(), (QList<int>{10, 11}));
+        QCOMPARE(report.notPrinted, (QList<int>{12, 13}));
+        QCOMPARE(counters.today() - before, 2);
+        QCOMPARE(m_prompter->messages(),
+                 QStringList{u"打印出错：打印机没有响应\r已打印记录：3011-3012\r未打印记录：3013-3014"_s});
+    }
+
+    void paperForFeedDirection_data()
+    {
+        QTest::addColumn<int>("feed");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<PaperSetup>("paper");
+
+        QTest::newRow("horizontalPortrait") << 0 << 2300 << 1270 << PaperSetup{QPageLayout::Portrait, 2300, 1270};
+        QTest::newRow("verticalLandscape") << 1 << 2300 << 1270 << PaperSetup{QPageLayout::Landscape, 1270, 2300};
+        QTest::newRow("zeroAsTheFieldShowsIt") << 0 << 0 << 1270 << PaperSetup{QPageLayout::Portrait, 100, 1270};
+        QTest::newRow("tooLongAsTheFieldShowsIt") << 1 << 20000 << 1270
+                                                  << PaperSetup{QPageLayout::Landscape, 1270, 9999};
+    }
+
+    void paperForFeedDirection()
+    {
+        QFETCH(int, feed);
+        QFETCH(int, length);
+        QFETCH(int, height);
+        QFETCH(PaperSetup, paper);
+        TDanJuCanShu record;
+        record.setJinZhiFangXiang(TDanJuCanShu::FeedDirection(feed));
+        record.setChangDu(length);
+        record.setGaoDu(height);
+        QCOMPARE(PrintCommands::paperFor(record), paper);
+    }
+
+    void autoPrinterPresetFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file
+        QTest::addColumn<bool>("preset");
+        QTest::newRow("one") << QByteArray("1\r\n") << true;
+        QTest::newRow("zero") << QByteArray("0\r\n") << false;
+        QTest::newRow("missing") << QByteArray() << false;
+    }
+
+    void autoPrinterPresetFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, preset);
+        if (!content.isEmpty()) {
+            QFile file(m_copy->path(u"zdse.cfg"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QCOMPARE(PrintCommands::autoPrinterPreset(), preset);
+    }
+};
+
+JIANJIE_TEST_MAIN(TestPrintCommands)
+#include "TestPrintCommands.moc"
