@@ -18,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,10 +189,15 @@ void Tmain::connectCommands()
     connect(bar->ComboBox3, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_search->searchOperator = search::SearchOperator(std::max(index, 0)); });
 
-    connect(lbTables, &QListWidget::itemClicked, this, &Tmain::lbTablesClick);
-    // The keys move through the list as clicks do; a click itself arrives as itemClicked.
+    // A click opens the table clicked, also the one already open (leaving a query result);
+    // the arrow keys open each table they move to.
+    lbTables->viewport()->installEventFilter(this);
+    connect(lbTables, &QListWidget::itemClicked, this, [this] {
+        m_clickingTables = false;
+        lbTablesClick();
+    });
     connect(lbTables, &QListWidget::currentRowChanged, this, [this] {
-        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        if (!m_clickingTables)
             lbTablesClick();
     });
 
@@ -357,6 +361,17 @@ void Tmain::showLogin()
     Tkhdlw login(m_module, this);
     login.exec();
     m_loginFailed = login.loginFailed();
+}
+
+bool Tmain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbTables->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_clickingTables = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(this, [this] { m_clickingTables = false; }, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Tmain::changeEvent(QEvent *event)

@@ -47,6 +47,7 @@ public slots:
     void Search_One_Field(const QString &field, const QString &value);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -101,6 +102,7 @@ private:
     data::TDataModule1 &m_module;
     bool m_loginFailed = true;
     bool m_started = false;
+    bool m_clickingTables = false;
 
     QWidget *CoolBar1 = nullptr;
     QToolBar *ToolBar1 = nullptr;

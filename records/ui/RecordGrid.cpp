@@ -189,14 +189,7 @@ void RecordGrid::keyPressEvent(QKeyEvent *event)
     const bool down = event->key() == Qt::Key_Down && row == model()->rowCount() - 1;
     const bool up = event->key() == Qt::Key_Up && row == 0;
     if ((down || up) && event->modifiers() == Qt::NoModifier && m_dataset.isOpen()) {
-        try {
-            if (down)
-                m_dataset.next();
-            else
-                m_dataset.prior();
-        } catch (const std::exception &) {
-            // The rows shown stay; the browser reports a lost connection on its next load.
-        }
+        emit edgeStepped(down);
         return;
     }
     QTableView::keyPressEvent(event);

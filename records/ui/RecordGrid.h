@@ -44,6 +44,8 @@ public:
 signals:
     // A double-click asks for the form view.
     void viewSwitchRequested();
+    // The arrow keys moved past the last (down) or the first row shown.
+    void edgeStepped(bool down);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -40,6 +40,7 @@ RecordPage::RecordPage(data::TDataModule1 &module, QWidget *parent)
     connect(m_topBar->CurrentPage, &QSpinBox::valueChanged, this, &RecordPage::CurrentPageChange);
     connect(m_topBar->DBNavigator3, &DatasetNavigator::aboutToAct, m_form, &FormView::commitEdits);
     connect(m_grid, &RecordGrid::viewSwitchRequested, this, &RecordPage::switchView);
+    connect(m_grid, &RecordGrid::edgeStepped, this, &RecordPage::stepOverPageEdge);
     connect(m_form, &FormView::lastRowEntered, this, &RecordPage::lastFormRowEntered);
     connect(m_form, &FormView::valueRefused, this, [this](const QString &field) {
         m_module.ShowMessage_jd(QStringLiteral("输入的内容不适合字段 ") + field + QStringLiteral("！"));
@@ -217,6 +218,30 @@ bool RecordPage::hasUnsentChanges()
         return true;
     }
     return khzl.state() != ClientDataset::State::Browse || khzl.hasChanges();
+}
+
+void RecordPage::stepOverPageEdge(bool down)
+{
+    const platform::BusyCursor busy;
+    ClientDataset &khzl = *m_module.khzl;
+    try {
+        // A step the dataset can take: fetching on, or the browser's border rule turns the page.
+        if (down ? !khzl.eof() : !khzl.bof()) {
+            if (down)
+                khzl.next();
+            else
+                khzl.prior();
+            return;
+        }
+        // A page stands at its beginning when it opens, and at its end when fetched whole:
+        // the dataset takes no step there, so the page turns here.
+        if (down)
+            m_browser.nextPage();
+        else if (m_browser.priorPage())
+            khzl.moveBy(m_module.session().PageSize - 1);
+    } catch (const std::exception &) {
+        // The rows shown stay; a lost connection shows on the next page load.
+    }
 }
 
 void RecordPage::lastFormRowEntered()

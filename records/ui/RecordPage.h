@@ -82,6 +82,7 @@ signals:
 private:
     void CurrentPageChange(int page);
     void lastFormRowEntered();
+    void stepOverPageEdge(bool down);
     void showFormView();
 
     data::TDataModule1 &m_module;

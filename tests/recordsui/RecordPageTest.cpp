@@ -1,0 +1,604 @@
+#include "AppTestSupport.h"
+#include "ClientDataset.h"
+#include "Desk.h"
+#include "FormView.h"
+#include "GridColumnsModel.h"
+#include "GridLayoutFile.h"
+#include "RecordGrid.h"
+#include "RecordPage.h"
+#include "ScriptedPrompter.h"
+#include "ServerFixture.h"
+#include "ServiceConnection.h"
+#include "TDataModule1.h"
+#include "TestMain.h"
+#include "Tmain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace jianjie;
+using app::ui::Tmain;
+using data::ClientDataset;
+
+namespace {
+
+const QString demoTable = u"客户基本数据"_s;
+const QString bigTable = u"三千零一行"_s;
+const QString editTable = u"增删表"_s;
+const QString clearTable = u"清空表"_s;
+const QString queryTitle = u"笺捷1.1 [当前用户：admin] [数据查询状态] "_s;
+
+// Typing as a keyboard with an input method does, for text beyond Latin-1.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+// The record page as a desk uses it: through the main window's buttons, keys and menus,
+// logged in to a test server.
+class RecordPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recordPageIsBuilt();
+    void tableClickOpensAtPageOne();
+    void pageControls_data();
+    void pageControls();
+    void unsavedEditsAskBeforePageChange_data();
+    void unsavedEditsAskBeforePageChange();
+    void addAndSaveThroughTheButtons();
+    void deleteAsksThroughTheRule_data();
+    void deleteAsksThroughTheRule();
+    void deleteAllClearsTheTable();
+    void quickSearch_data();
+    void quickSearch();
+    void searchWithUnsentChangesAsks_data();
+    void searchWithUnsentChangesAsks();
+    void searchWindowSearchesAndRemembers();
+    void showAllDataFetchesThePage();
+    void gridLayoutSavedAndRestored();
+    void columnCommands();
+    void formViewSwitchAndEnterRule();
+
+private:
+    void start();
+    template<typename T>
+    T *control(const QString &name)
+    {
+        auto *object = m_window->findChild<T *>(name);
+        if (!object)
+            qFatal("no control %s", qPrintable(name));
+        return object;
+    }
+    void clickTable(const QString &table);
+    QString panel(int index) { return control<QLabel>(u"StatusPanel%1"_s.arg(index))->text(); }
+    QLineEdit *formEdit(const QString &field);
+    qint64 serverNumber(const QString &sql);
+    QString serverText(const QString &sql);
+    void editCell(int row, const QString &field, const QVariant &value);
+    records::ui::RecordGrid *grid() { return m_window->recordPage()->grid(); }
+
+    std::unique_ptr<test::ServerFixture> m_server;
+    std::unique_ptr<test::ProgramFolder> m_folder;
+    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<Tmain> m_window;
+};
+
+void RecordPageTest::initTestCase()
+{
+    m_server = std::make_unique<test::ServerFixture>();
+    test::makeRecordTable(m_server->host(), bigTable, 3001);
+    test::makeRecordTable(m_server->host(), editTable, 5);
+    test::makeRecordTable(m_server->host(), clearTable, 5);
+}
+
+void RecordPageTest::init()
+{
+    m_folder = std::make_unique<test::ProgramFolder>(QStringList{m_server->host(), m_server->host()});
+    m_prompter = std::make_unique<platform::ScriptedPrompter>();
+    platform::Prompter::setInstance(m_prompter.get());
+    // An installed program folder has its settings folder.
+    QVERIFY(QDir().mkpath(m_folder->path(u"set"_s)));
+    m_module = std::make_unique<data::TDataModule1>();
+    m_window = std::make_unique<Tmain>(*m_module);
+    start();
+}
+
+void RecordPageTest::cleanup()
+{
+    m_window.reset();
+    m_module.reset();
+    platform::Prompter::setInstance(nullptr);
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+void RecordPageTest::start()
+{
+    test::ModalStep login([](QWidget *window) {
+        window->findChild<QComboBox *>(u"ComboBox2"_s)->setEditText(u"admin"_s);
+        window->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"1"_s);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    });
+    m_window->showLogin();
+    QVERIFY(login.ran());
+    m_window->resize(1253, 855);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(m_module->session().CurrentTable, demoTable);
+}
+
+void RecordPageTest::clickTable(const QString &table)
+{
+    auto *tables = control<QListWidget>(u"lbTables"_s);
+    const auto found = tables->findItems(table, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(table));
+    tables->scrollToItem(found.constFirst());
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(found.constFirst()).center());
+}
+
+QLineEdit *RecordPageTest::formEdit(const QString &field)
+{
+    records::ui::FormView *form = m_window->recordPage()->formView();
+    for (int row = 1; row <= form->rowCount(); ++row) {
+        if (form->findChild<QLabel *>(u"khzlLabel%1"_s.arg(row))->text() == field + u"："_s)
+            return form->edit(row);
+    }
+    qFatal("no form row %s", qPrintable(field));
+}
+
+qint64 RecordPageTest::serverNumber(const QString &sql) { return serverText(sql).toLongLong(); }
+
+QString RecordPageTest::serverText(const QString &sql)
+{
+    data::ServiceConnection connection;
+    connection.setHost(m_server->host());
+    connection.open(u"admin"_s, u"1"_s, QString());
+    return connection.openQuery(u"s1_dp"_s, sql, 0).rows.value(0).value(0).toString();
+}
+
+void RecordPageTest::editCell(int row, const QString &field, const QVariant &value)
+{
+    QAbstractItemModel *model = grid()->model();
+    QVERIFY(model->setData(model->index(row, m_module->khzl->fieldIndex(field)), value));
+}
+
+void RecordPageTest::recordPageIsBuilt()
+{
+    for (const QString &name : {u"Panel11"_s, u"ComboBox1"_s, u"ComboBox3"_s, u"Edit4"_s, u"BitBtn32"_s, u"BitBtn33"_s,
+                                u"BitBtn34"_s, u"BitBtn35"_s, u"CurrentPage"_s, u"Edit6"_s, u"BitBtn10"_s, u"BitBtn11"_s,
+                                u"BitBtn13"_s, u"BitBtn12"_s, u"BitBtn14"_s, u"DBNavigator3"_s, u"DBGrid1"_s})
+        QVERIFY2(control<QWidget>(name)->isVisible(), qPrintable(name));
+    QVERIFY(!control<QWidget>(u"ScrollBox1"_s)->isVisible());
+
+    auto *operators = control<QComboBox>(u"ComboBox3"_s);
+    QStringList captions;
+    for (int i = 0; i < operators->count(); ++i)
+        captions << operators->itemText(i);
+    QCOMPARE(captions, (QStringList{u"包含"_s, u"不包含"_s, u"前缀"_s, u"后缀"_s, u"等于"_s, u"不等于"_s, u"大于"_s,
+                                    u"大于等于"_s, u"小于"_s, u"小于等于"_s}));
+    QCOMPARE(operators->currentIndex(), 0);
+
+    auto *fields = control<QComboBox>(u"ComboBox1"_s);
+    QCOMPARE(fields->count(), m_module->khzl->fieldCount());
+    QCOMPARE(fields->currentText(), u"ID"_s);
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->value(), 1);
+    QCOMPARE(control<QLineEdit>(u"Edit6"_s)->text(), u"1"_s);
+    QCOMPARE(panel(3), u"1/300"_s);
+    // The form view is built at start-up for every field of the open table.
+    QCOMPARE(m_window->recordPage()->formView()->rowCount(), m_module->khzl->fieldCount());
+    QCOMPARE(m_prompter->messages(), QStringList());
+}
+
+void RecordPageTest::tableClickOpensAtPageOne()
+{
+    clickTable(bigTable);
+    QCOMPARE(m_module->session().CurrentTable, bigTable);
+    QCOMPARE(control<QLineEdit>(u"Edit6"_s)->text(), u"2"_s);
+    QCOMPARE(panel(3), u"1/3001"_s);
+    QCOMPARE(panel(1), u"打开表文件... "_s + bigTable + u" 完成!"_s);
+    QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->count(), m_module->khzl->fieldCount());
+
+    QTest::mouseClick(control<QToolButton>(u"BitBtn35"_s), Qt::LeftButton);
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->value(), 2);
+
+    clickTable(demoTable);
+    QCOMPARE(m_module->session().CurrentTable, demoTable);
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->value(), 1);
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->maximum(), 1);
+    QCOMPARE(control<QLineEdit>(u"Edit6"_s)->text(), u"1"_s);
+    QCOMPARE(panel(3), u"1/300"_s);
+    QCOMPARE(m_prompter->calls().size(), 0);
+}
+
+void RecordPageTest::pageControls_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("nextButtonShowsTheOneRowOfPage2") << QStringList{u"BitBtn34"_s} << 2 << u"3001/3001"_s << 1;
+    QTest::newRow("nextOnLastPageStays") << QStringList{u"BitBtn34"_s, u"BitBtn34"_s} << 2 << u"3001/3001"_s << 1;
+    QTest::newRow("priorOnFirstPageStays") << QStringList{u"BitBtn33"_s} << 1 << u"1/3001"_s << 500;
+    QTest::newRow("firstAfterLastGoesToRow1") << QStringList{u"BitBtn35"_s, u"BitBtn32"_s} << 1 << u"1/3001"_s << 500;
+    QTest::newRow("priorFromPage2") << QStringList{u"BitBtn35"_s, u"BitBtn33"_s} << 1 << u"1/3001"_s << 500;
+    QTest::newRow("spinBoxLoadsTheTypedPage") << QStringList{u"spin2"_s} << 2 << u"3001/3001"_s << 1;
+    QTest::newRow("downFromLastRowTurnsThePage") << QStringList{u"lastRow"_s, u"down"_s} << 2 << u"3001/3001"_s << 1;
+    QTest::newRow("upFromFirstRowReturnsToRow3000")
+        << QStringList{u"BitBtn34"_s, u"up"_s} << 1 << u"3000/3001"_s << 3000;
+    QTest::newRow("downThenUpAcrossTheBorder")
+        << QStringList{u"lastRow"_s, u"down"_s, u"up"_s} << 1 << u"3000/3001"_s << 3000;
+    QTest::newRow("downAfterShowAllData") << QStringList{u"F4"_s, u"down"_s} << 2 << u"3001/3001"_s << 1;
+    QTest::newRow("downOnLastPageStays") << QStringList{u"BitBtn35"_s, u"down"_s} << 2 << u"3001/3001"_s << 1;
+}
+
+void RecordPageTest::pageControls()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, page);
+    QFETCH(QString, position);
+    QFETCH(int, rows);
+
+    clickTable(bigTable);
+    for (const QString &step : steps) {
+        if (step.startsWith(u"BitBtn"))
+            QTest::mouseClick(control<QToolButton>(step), Qt::LeftButton);
+        else if (step == u"spin2")
+            control<QSpinBox>(u"CurrentPage"_s)->setValue(2);
+        else if (step == u"lastRow")
+            QVERIFY(m_module->khzl->moveTo(2999));
+        else if (step == u"F4") {
+            QTest::keyClick(m_window.get(), Qt::Key_F4);
+            QTRY_COMPARE_WITH_TIMEOUT(panel(1), u"完成下载所有数据!"_s, 30000);
+            grid()->setCurrentIndex(grid()->model()->index(2999, 0));
+        }
+        else
+            QTest::keyClick(grid(), step == u"down" ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->value(), page);
+    QCOMPARE(m_window->recordPage()->browser().currentPage(), page);
+    QCOMPARE(panel(3), position);
+    QCOMPARE(grid()->model()->rowCount(), rows);
+    QCOMPARE(grid()->currentIndex().row(), m_module->khzl->currentRow());
+    QCOMPARE(m_prompter->calls().size(), 0);
+}
+
+void RecordPageTest::unsavedEditsAskBeforePageChange_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("answerYesSavesTheEdit") << true;
+    QTest::newRow("answerNoDropsTheEdit") << false;
+}
+
+void RecordPageTest::unsavedEditsAskBeforePageChange()
+{
+    QFETCH(bool, save);
+
+    clickTable(bigTable);
+    const QString before = serverText(u"select 联系人 from %1 where ID=2"_s.arg(bigTable));
+    const QString edited = before + (save ? u"甲"_s : u"乙"_s);
+    editCell(1, u"联系人"_s, edited);
+
+    m_prompter->answerConfirm(save);
+    QTest::mouseClick(control<QToolButton>(u"BitBtn34"_s), Qt::LeftButton);
+    QCOMPARE(m_prompter->questions(), QStringList{u"名录数据已经修改，是否保存再继续?"_s});
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->value(), 2);
+    QCOMPARE(serverText(u"select 联系人 from %1 where ID=2"_s.arg(bigTable)), save ? edited : before);
+}
+
+void RecordPageTest::addAndSaveThroughTheButtons()
+{
+    clickTable(editTable);
+    const qint64 rowsBefore = serverNumber(u"select count(*) from %1"_s.arg(editTable));
+
+    QTest::mouseClick(control<QPushButton>(u"BitBtn10"_s), Qt::LeftButton);
+    QCOMPARE(m_module->khzl->state(), ClientDataset::State::Insert);
+    QVERIFY(control<QWidget>(u"ScrollBox1"_s)->isVisible());
+    QVERIFY(!control<QWidget>(u"DBGrid1"_s)->isVisible());
+    QLineEdit *contact = formEdit(u"联系人"_s);
+    typeText(contact, u"新客户 O'Neil"_s);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn12"_s), Qt::LeftButton);
+
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(serverNumber(u"select count(*) from %1"_s.arg(editTable)), rowsBefore + 1);
+    QCOMPARE(serverText(u"select 联系人 from %1 order by ID desc"_s.arg(editTable)), u"新客户 O'Neil"_s);
+    QCOMPARE(serverText(u"select 录入 from %1 order by ID desc"_s.arg(editTable)), u"admin"_s);
+    QVERIFY(!m_module->khzl->hasChanges());
+    // The new row shows the ID the server gave it.
+    QVERIFY(!formEdit(u"ID"_s)->text().isEmpty());
+    QVERIFY(m_folder->exists(u"set/"_s + editTable + u"DBGrid1.dat"_s));
+}
+
+void RecordPageTest::deleteAsksThroughTheRule_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("answer");
+
+    QTest::newRow("deleteButtonYes") << u"BitBtn11"_s << true;
+    QTest::newRow("deleteButtonNo") << u"BitBtn11"_s << false;
+    QTest::newRow("ctrlYYes") << u"Ctrl+Y"_s << true;
+}
+
+void RecordPageTest::deleteAsksThroughTheRule()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, answer);
+
+    clickTable(editTable);
+    const qint64 rowsBefore = serverNumber(u"select count(*) from %1"_s.arg(editTable));
+    m_prompter->answerConfirm(answer);
+    if (command == u"Ctrl+Y")
+        QTest::keySequence(m_window.get(), QKeySequence(command));
+    else
+        QTest::mouseClick(control<QPushButton>(command), Qt::LeftButton);
+    QCOMPARE(m_prompter->questions(), QStringList{u"删除当前客户数据记录?"_s});
+    QCOMPARE(m_module->khzl->recordCount(), int(rowsBefore) - (answer ? 1 : 0));
+
+    control<QAction>(u"SaveButton"_s)->trigger();
+    QCOMPARE(serverNumber(u"select count(*) from %1"_s.arg(editTable)), rowsBefore - (answer ? 1 : 0));
+    QCOMPARE(m_prompter->messages(), QStringList());
+}
+
+void RecordPageTest::deleteAllClearsTheTable()
+{
+    clickTable(clearTable);
+    m_prompter->answerConfirm(true);
+    control<QAction>(u"deleteAllData"_s)->trigger();
+    QCOMPARE(m_prompter->questions(), QStringList{u"删除当前表所有数据吗?"_s});
+    QCOMPARE(serverNumber(u"select count(*) from %1"_s.arg(clearTable)), 0);
+    QCOMPARE(m_module->khzl->recordCount(), 0);
+    QCOMPARE(control<QLineEdit>(u"Edit6"_s)->text(), u"0"_s);
+    QCOMPARE(panel(3), u"0/0"_s);
+}
+
+void RecordPageTest::quickSearch_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("condition");  // empty: refused
+
+    QTest::newRow("equalFindsOneRow") << u"ID"_s << 4 << u"5"_s << u"ID = '5'"_s;
+    QTest::newRow("prefixUsesTheOperatorList") << u"联系人"_s << 2 << u"黄"_s << u"联系人 like '黄%'"_s;
+    QTest::newRow("notContains") << u"联系人"_s << 1 << u"黄"_s << u"联系人 not like '%黄%'"_s;
+    QTest::newRow("apostropheInValue") << u"联系人"_s << 0 << u"O'N"_s << u"联系人 like '%O''N%'"_s;
+    QTest::newRow("fieldNotInTheList") << u"不存在的字段"_s << 0 << u"黄"_s << QString();
+    QTest::newRow("emptyValue") << u"联系人"_s << 0 << QString() << QString();
+}
+
+void RecordPageTest::quickSearch()
+{
+    QFETCH(QString, field);
+    QFETCH(int, op);
+    QFETCH(QString, value);
+    QFETCH(QString, condition);
+
+    const QString normalTitle = m_window->windowTitle();
+    control<QComboBox>(u"ComboBox1"_s)->setEditText(field);
+    control<QComboBox>(u"ComboBox3"_s)->setCurrentIndex(op);
+    auto *edit = control<QLineEdit>(u"Edit4"_s);
+    edit->setText(value);
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    if (condition.isEmpty()) {
+        QCOMPARE(m_prompter->messages(), QStringList{u"查询条件未设置正确！"_s});
+        QVERIFY(!m_module->session().QueryMode);
+        QCOMPARE(m_window->windowTitle(), normalTitle);
+        return;
+    }
+    QCOMPARE(m_prompter->messages(), QStringList());
+    const qint64 expected = serverNumber(u"select count(*) from %1 where %2"_s.arg(demoTable, condition));
+    QVERIFY(m_module->session().QueryMode);
+    QCOMPARE(m_module->session().RecordTotal, expected);
+    QCOMPARE(m_module->khzl->recordCount(), int(expected));
+    QCOMPARE(panel(3), u"%1/%2"_s.arg(expected > 0 ? 1 : 0).arg(expected));
+    QCOMPARE(panel(1), u"完成"_s);
+    QCOMPARE(m_window->windowTitle(), queryTitle);
+    QCOMPARE(m_folder->readList(u"set/morensearch_one_fieldadmin1"_s), QStringList{field});
+
+    // Choosing the table again leaves the query result.
+    clickTable(demoTable);
+    QVERIFY(!m_module->session().QueryMode);
+    QCOMPARE(m_window->windowTitle(), normalTitle);
+    QCOMPARE(m_module->session().RecordTotal, 300);
+    // The remembered field is shown when the table opens.
+    QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->currentText(), field);
+}
+
+void RecordPageTest::searchWithUnsentChangesAsks_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("answerNoKeepsThePage") << false;
+    QTest::newRow("answerYesSearches") << true;
+}
+
+void RecordPageTest::searchWithUnsentChangesAsks()
+{
+    QFETCH(bool, answer);
+
+    editCell(0, u"备注"_s, u"未保存"_s);
+    control<QComboBox>(u"ComboBox1"_s)->setEditText(u"ID"_s);
+    control<QComboBox>(u"ComboBox3"_s)->setCurrentIndex(4);
+    control<QLineEdit>(u"Edit4"_s)->setText(u"7"_s);
+    m_prompter->answerConfirm(answer);
+    // Then the browser asks whether the page's edits are to be saved: no.
+    m_prompter->answerConfirm(false);
+    QTest::keyClick(control<QLineEdit>(u"Edit4"_s), Qt::Key_Enter);
+
+    QCOMPARE(m_prompter->questions().value(0), u"执行查询会丢失未保存的数据,继续吗?"_s);
+    QCOMPARE(m_module->session().QueryMode, answer);
+    QCOMPARE(m_module->khzl->hasChanges(), !answer);
+    QCOMPARE(m_module->session().RecordTotal, answer ? 1 : 300);
+}
+
+void RecordPageTest::searchWindowSearchesAndRemembers()
+{
+    control<QComboBox>(u"ComboBox3"_s)->setCurrentIndex(1);
+    bool searchedWhileOpen = false;
+    test::ModalStep first([&](QWidget *window) {
+        QCOMPARE(window->objectName(), u"Tsearch_one_Fieldw"_s);
+        QCOMPARE(window->windowTitle(), u"单项内容查询"_s);
+        auto *field = window->findChild<QComboBox *>(u"ComboBox1"_s);
+        QCOMPARE(field->currentText(), u"ID"_s);
+        QCOMPARE(field->count(), m_module->khzl->fieldCount());
+        field->setEditText(u"联系人"_s);
+        auto *value = window->findChild<QLineEdit *>(u"Edit1"_s);
+        value->setText(u"黄"_s);
+        QTest::keyClick(value, Qt::Key_Return);
+        searchedWhileOpen = window->isVisible() && m_module->session().QueryMode;
+        QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    });
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QVERIFY(first.ran());
+    QVERIFY(searchedWhileOpen);
+    // The operator list said "不包含".
+    QCOMPARE(m_module->session().RecordTotal,
+             serverNumber(u"select count(*) from %1 where 联系人 not like '%黄%'"_s.arg(demoTable)));
+    QCOMPARE(m_window->windowTitle(), queryTitle);
+    QCOMPARE(m_folder->readList(u"set/morensearch_one_fieldadmin1"_s), QStringList{u"联系人"_s});
+
+    QString shown;
+    test::ModalStep second([&](QWidget *window) {
+        shown = window->findChild<QComboBox *>(u"ComboBox1"_s)->currentText();
+        // A field that is not one of the table's does not search.
+        window->findChild<QComboBox *>(u"ComboBox1"_s)->setEditText(u"没有的字段"_s);
+        window->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"x"_s);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+        window->close();
+    });
+    m_prompter->clearCalls();
+    control<QAction>(u"single_Field_Search"_s)->trigger();
+    QVERIFY(second.ran());
+    QCOMPARE(shown, u"联系人"_s);
+    QCOMPARE(m_prompter->calls().size(), 0);
+    // Closed without 返回: the remembered field stays.
+    QCOMPARE(m_folder->readList(u"set/morensearch_one_fieldadmin1"_s), QStringList{u"联系人"_s});
+}
+
+void RecordPageTest::showAllDataFetchesThePage()
+{
+    clickTable(bigTable);
+    QVERIFY(m_module->khzl->recordCount() < 3000);
+    QTest::keyClick(m_window.get(), Qt::Key_F4);
+    QTRY_COMPARE_WITH_TIMEOUT(panel(1), u"完成下载所有数据!"_s, 30000);
+    QCOMPARE(m_module->khzl->recordCount(), 3000);
+    QCOMPARE(grid()->model()->rowCount(), 3000);
+    QCOMPARE(control<QSpinBox>(u"CurrentPage"_s)->value(), 1);
+    QCOMPARE(m_prompter->busyDepth(), 0);
+}
+
+void RecordPageTest::gridLayoutSavedAndRestored()
+{
+    QHeaderView *header = grid()->horizontalHeader();
+    const int contact = m_module->khzl->fieldIndex(u"联系人"_s);
+    const int company = m_module->khzl->fieldIndex(u"公司名称"_s);
+    header->resizeSection(contact, 150);
+    header->moveSection(header->visualIndex(company), 0);
+    grid()->setCurrentIndex(grid()->model()->index(0, contact));
+    control<QAction>(u"right_qi"_s)->trigger();
+    QCOMPARE(grid()->model()->index(0, contact).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
+    control<QAction>(u"SaveButton"_s)->trigger();
+    QVERIFY(m_folder->exists(u"set/"_s + demoTable + u"DBGrid1.dat"_s));
+
+    clickTable(bigTable);
+    QVERIFY(header->sectionSize(contact) != 150);
+    QCOMPARE(header->logicalIndex(0), 0);
+    clickTable(demoTable);
+    QCOMPARE(header->sectionSize(contact), 150);
+    QCOMPARE(header->logicalIndex(0), company);
+    QCOMPARE(grid()->model()->index(0, contact).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
+    // A page change keeps the columns as they are.
+    QVERIFY(m_window->recordPage()->refresh());
+    QCOMPARE(header->sectionSize(contact), 150);
+    QCOMPARE(header->logicalIndex(0), company);
+}
+
+void RecordPageTest::columnCommands()
+{
+    QHeaderView *header = grid()->horizontalHeader();
+    const int contact = m_module->khzl->fieldIndex(u"联系人"_s);
+    const int remark = m_module->khzl->fieldIndex(u"备注"_s);
+    header->resizeSection(contact, 350);
+    header->resizeSection(remark, 180);
+    control<QAction>(u"fitColumnWidths"_s)->trigger();
+    QCOMPARE(header->sectionSize(contact), 200);
+    QCOMPARE(header->sectionSize(remark), 180);
+
+    grid()->setCurrentIndex(grid()->model()->index(0, remark));
+    control<QAction>(u"center_qi"_s)->trigger();
+    QCOMPARE(grid()->columnsModel()->alignment(remark), Qt::AlignHCenter);
+    control<QAction>(u"left_qi"_s)->trigger();
+    QCOMPARE(grid()->columnsModel()->alignment(remark), Qt::AlignLeft);
+    header->moveSection(header->visualIndex(remark), 0);
+
+    control<QAction>(u"resetColumns"_s)->trigger();
+    QCOMPARE(grid()->columnSet(), QList<records::GridColumn>());
+    for (int column = 0; column < m_module->khzl->fieldCount(); ++column) {
+        QCOMPARE(header->logicalIndex(column), column);
+        QVERIFY(!header->isSectionHidden(column));
+    }
+    QVERIFY(header->sectionSize(contact) < 350);
+}
+
+void RecordPageTest::formViewSwitchAndEnterRule()
+{
+    auto *gridWidget = control<QWidget>(u"DBGrid1"_s);
+    auto *form = control<QWidget>(u"ScrollBox1"_s);
+    const QRect cell = grid()->visualRect(grid()->model()->index(2, 1));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(form->isVisible());
+    QVERIFY(!gridWidget->isVisible());
+    QCOMPARE(m_module->khzl->currentRow(), 2);
+    QCOMPARE(formEdit(u"ID"_s)->text(), m_module->khzl->fieldValue(u"ID"_s).toString());
+
+    records::ui::FormView *view = m_window->recordPage()->formView();
+    view->edit(1)->setFocus();
+    QTest::keyClick(view->edit(1), Qt::Key_Return);
+    QVERIFY(view->edit(2)->hasFocus());
+
+    // Enter in the last row moves to the next record...
+    const int last = view->rowCount();
+    QTest::keyClick(view->edit(last), Qt::Key_Return);
+    QCOMPARE(m_module->khzl->currentRow(), 3);
+    QVERIFY(view->edit(1)->hasFocus());
+    // ...and on the last record adds one.
+    QVERIFY(m_module->khzl->last());
+    const int rows = m_module->khzl->recordCount();
+    QTest::keyClick(view->edit(last), Qt::Key_Return);
+    QCOMPARE(m_module->khzl->state(), ClientDataset::State::Insert);
+    QCOMPARE(m_module->khzl->recordCount(), rows + 1);
+
+    QTest::mouseClick(control<QPushButton>(u"BitBtn13"_s), Qt::LeftButton);
+    QVERIFY(gridWidget->isVisible());
+    QVERIFY(!form->isVisible());
+
+    m_window->resize(1253, 855);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn13"_s), Qt::LeftButton);
+    QVERIFY(m_window->grab().save(u"RecordPageForm.png"_s));
+}
+
+JIANJIE_TEST_MAIN(RecordPageTest)
+#include "RecordPageTest.moc"
