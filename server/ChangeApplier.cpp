@@ -16,20 +16,29 @@ QStringList ChangeApplier::tableColumns(const QString &nativeTable)
 ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fields, const QList<RowChange> &changes)
 {
     QString error;
-    m_table = dialect::updateTableOfQuery(querySql, dialect::Target::Sqlite, &error);
+    m_table = dialect::updateTableOfQuery(querySql, m_connection.dialect(), &error);
     if (m_table.isEmpty())
         throw DatabaseError(QStringLiteral("no table to update: %1").arg(error));
 
     // Only the fields the table has are written or compared; computed ones are skipped.
     const QStringList columns = tableColumns(m_table);
-    m_fields = fields;
+    m_fieldCount = fields.size();
+    m_columns.clear();
     m_stored.clear();
     m_idPosition = -1;
+    m_idColumn.clear();
+    for (const QString &column : columns) {
+        if (column.compare(u"ID", Qt::CaseInsensitive) == 0)
+            m_idColumn = m_connection.quoteIdentifier(column);
+    }
     for (int i = 0; i < fields.size(); ++i) {
-        const bool inTable = std::any_of(columns.cbegin(), columns.cend(), [&](const QString &c) {
+        const auto match = std::find_if(columns.cbegin(), columns.cend(), [&](const QString &c) {
             return c.compare(fields.at(i), Qt::CaseInsensitive) == 0;
         });
-        if (!inTable)
+        // A field named twice (a join's two IDs) is the first one's; the others are skipped.
+        const bool usable = match != columns.cend() && !m_columns.contains(*match);
+        m_columns << (usable ? *match : QString());
+        if (!usable)
             continue;
         if (fields.at(i).compare(u"ID", Qt::CaseInsensitive) == 0)
             m_idPosition = i;
@@ -75,7 +84,7 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
 {
     const bool hasBefore = change.kind != RowChange::Kind::Insert;
     const bool hasAfter = change.kind != RowChange::Kind::Delete;
-    if ((hasBefore && change.before.size() != m_fields.size()) || (hasAfter && change.after.size() != m_fields.size()))
+    if ((hasBefore && change.before.size() != m_fieldCount) || (hasAfter && change.after.size() != m_fieldCount))
         return QStringLiteral("the row does not match the field list");
 
     ValueRow parameters;
@@ -83,7 +92,7 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
         parameters << value;
         return m_connection.parameter(int(parameters.size()));
     };
-    auto column = [&](int i) { return m_connection.quoteIdentifier(m_fields.at(i)); };
+    auto column = [&](int i) { return m_connection.quoteIdentifier(m_columns.at(i)); };
 
     if (change.kind == RowChange::Kind::Insert) {
         QStringList names, placeholders;
@@ -93,12 +102,19 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
             names << column(i);
             placeholders << parameter(change.after.at(i));
         }
-        m_connection.executeNative(names.isEmpty()
-                                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(m_table, names.join(u", "), placeholders.join(u", ")),
-                                   parameters);
-        *insertedId = m_connection.lastInsertId();
+        QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(m_table, names.join(u", "), placeholders.join(u", "));
+        if (m_idColumn.isEmpty()) {
+            m_connection.executeNative(sql, parameters);
+            return {};
+        }
+        QList<ValueRow> rows;
+        m_connection.queryNative(sql + QStringLiteral(" RETURNING ") + m_idColumn, parameters)->fetch(1, rows);
+        if (!rows.isEmpty()) {
+            if (const auto *id = std::get_if<qint64>(&rows.first().first()))
+                *insertedId = *id;
+        }
         return {};
     }
 

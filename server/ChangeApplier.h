@@ -33,9 +33,11 @@ private:
 
     Connection &m_connection;
     QString m_table;
-    QStringList m_fields;
+    QStringList m_columns;  // per field, the table's own spelling of its column; empty when it has none
     QList<int> m_stored;
     int m_idPosition = -1;
+    QString m_idColumn;     // the table's ID column, quoted; empty when it has none
+    qsizetype m_fieldCount = 0;
 };
 
 } // namespace jianjie::server

@@ -2,7 +2,6 @@
 
 #include "DataServiceImpl.h"
 #include "Seed.h"
-#include "SqliteBackend.h"
 
 #include <grpcpp/grpcpp.h>
 
@@ -28,24 +27,6 @@ struct DataServer::Private {
     bool stopping = false;
 };
 
-namespace {
-
-std::unique_ptr<Backend> makeBackend(const QString &database)
-{
-    if (database.startsWith(u"postgresql:"))
-        throw std::runtime_error("the PostgreSQL backend is not available in this build");
-    const QString path = database.startsWith(u"sqlite:") ? database.mid(7) : database;
-    if (path.isEmpty())
-        throw std::runtime_error("no database given (--db sqlite:PATH)");
-    try {
-        return std::make_unique<SqliteBackend>(path);
-    } catch (const DatabaseError &e) {
-        throw std::runtime_error(e.what());
-    }
-}
-
-} // namespace
-
 DataServer::DataServer(ServerOptions options) : d(std::make_unique<Private>())
 {
     d->options = std::move(options);
@@ -55,7 +36,11 @@ DataServer::~DataServer() { shutdown(); }
 
 void DataServer::start()
 {
-    d->backend = makeBackend(d->options.database);
+    try {
+        d->backend = openBackend(d->options.database);
+    } catch (const DatabaseError &e) {
+        throw std::runtime_error(e.what());
+    }
     try {
         auto connection = d->backend->connect();
         seed::prepareDatabase(*connection);
@@ -154,7 +139,7 @@ ServerOptions parseServerArguments(const QStringList &arguments)
             throw std::invalid_argument(QStringLiteral("unknown option %1").arg(option).toStdString());
     }
     if (options.database.isEmpty())
-        throw std::invalid_argument("--db is required (sqlite:PATH)");
+        throw std::invalid_argument("--db is required (sqlite:PATH or postgresql:CONNINFO)");
     return options;
 }
 

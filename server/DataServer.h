@@ -11,7 +11,7 @@ class Channel;
 namespace jianjie::server {
 
 struct ServerOptions {
-    QString database;                 // "sqlite:PATH", or a plain path to an SQLite file
+    QString database;                 // "sqlite:PATH" (or a plain path), "postgresql:CONNINFO" or "postgresql://…"
     QString listenAddress = QStringLiteral("0.0.0.0");
     int port = 211;                   // 0: any free port; -1: no TCP port, in-process channel only
     int statementTimeoutMs = 300000;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TsqlTranslator.h"
 #include "Value.h"
 
 #include <QStringList>
@@ -75,7 +76,6 @@ public:
     // Native statements with bound parameters, used by the server's own writes.
     virtual qint64 executeNative(const QString &sql, const ValueRow &parameters) = 0;
     virtual std::unique_ptr<Cursor> queryNative(const QString &sql, const ValueRow &parameters) = 0;
-    virtual qint64 lastInsertId() = 0;
 
     virtual void begin() = 0;
     virtual void commit() = 0;
@@ -93,6 +93,11 @@ public:
 
     // Any statement running longer is stopped with an error; 0 means no limit.
     virtual void setStatementTimeout(int milliseconds) = 0;
+
+    // The SQL the connection's native statements are written in.
+    virtual dialect::Target dialect() const = 0;
+    // True once the link to the database is gone; such a connection stays unusable.
+    virtual bool isLost() const { return false; }
 };
 
 // A database that hands out connections; safe to call from any thread.
@@ -101,5 +106,10 @@ public:
     virtual ~Backend() = default;
     virtual std::unique_ptr<Connection> connect() = 0;
 };
+
+// The backend named by a database argument: "sqlite:PATH" (or a plain path),
+// "postgresql:CONNINFO" or a "postgresql://…" URI. Throws DatabaseError with a
+// one-line reason when it cannot be reached or used.
+std::unique_ptr<Backend> openBackend(const QString &database);
 
 } // namespace jianjie::server

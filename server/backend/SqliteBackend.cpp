@@ -217,7 +217,7 @@ public:
         return openCursor(sql, parameters, sql);
     }
 
-    qint64 lastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
+    dialect::Target dialect() const override { return dialect::Target::Sqlite; }
 
     void begin() override
     {
@@ -386,30 +386,50 @@ private:
     qint64 selectInto(const dialect::TranslatedStatement &statement)
     {
         sqlite3_stmt *stmt = prepare(statement.sql, {}, statement.original);
-        QStringList definitions;
+        QStringList keyed;
+        QStringList plain;
         QStringList names;
         const int count = sqlite3_column_count(stmt);
         for (int i = 0; i < count; ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
             const char *declared = sqlite3_column_decltype(stmt, i);
+            const QString definition = quoteIdentifier(name) + QLatin1Char(' ') + QString::fromUtf8(declared ? declared : "");
             names << quoteIdentifier(name);
-            if (name.compare(u"ID", Qt::CaseInsensitive) == 0)
-                definitions << quoteIdentifier(name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-            else
-                definitions << quoteIdentifier(name) + QLatin1Char(' ') + QString::fromUtf8(declared ? declared : "");
+            if (name.compare(u"ID", Qt::CaseInsensitive) == 0) {
+                keyed << quoteIdentifier(name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+                plain << quoteIdentifier(name) + QStringLiteral(" INTEGER");
+            } else {
+                keyed << definition;
+                plain << definition;
+            }
         }
         sqlite3_finalize(stmt);
-        const QString create = QStringLiteral("CREATE %1TABLE %2 (%3)")
-                                   .arg(statement.intoTemporary ? QStringLiteral("TEMP ") : QString(),
-                                        statement.intoTable, definitions.join(u", "));
+        auto create = [&](const QStringList &definitions) {
+            runStatement(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                             .arg(statement.intoTemporary ? QStringLiteral("TEMP ") : QString(), statement.intoTable,
+                                  definitions.join(u", ")),
+                         {}, statement.original);
+        };
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) %3").arg(statement.intoTable, names.join(u", "), statement.sql);
         const bool ownTransaction = sqlite3_get_autocommit(m_db);
         if (ownTransaction)
             runPlain(QStringLiteral("SAVEPOINT select_into"));
         try {
-            runStatement(create, {}, statement.original);
-            const qint64 rows = runStatement(QStringLiteral("INSERT INTO %1 (%2) %3")
-                                                 .arg(statement.intoTable, names.join(u", "), statement.sql),
-                                             {}, statement.original);
+            create(keyed);
+            qint64 rows = 0;
+            try {
+                rows = runStatement(insert, {}, statement.original);
+            } catch (const DatabaseError &) {
+                if (sqlite3_extended_errcode(m_db) != SQLITE_CONSTRAINT_PRIMARYKEY || keyed == plain)
+                    throw;
+                // Rows of several tables may share an ID (a search over several tables).
+                // T-SQL copies them all; then the ID is kept, but cannot be the key.
+                runStatement(QStringLiteral("DROP TABLE %1%2")
+                                 .arg(statement.intoTemporary ? QStringLiteral("temp.") : QString(), statement.intoTable),
+                             {}, statement.original);
+                create(plain);
+                rows = runStatement(insert, {}, statement.original);
+            }
             if (ownTransaction)
                 runPlain(QStringLiteral("RELEASE select_into"));
             return rows;

@@ -19,6 +19,7 @@ public:
     QString ifNullFunction() const override;
     QString likeOperator(const QString &written) const override;
     QString likeWithoutEscape() const override;
+    bool likeNeedsText() const override { return true; }
     QString lengthWithoutTrailingBlanks(const QString &argument) const override;
 
     QString createTableHead(const QString &table, bool temporary) const override;

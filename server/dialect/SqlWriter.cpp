@@ -2,6 +2,8 @@
 
 #include "Untranslatable.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace jianjie::dialect {
@@ -40,7 +42,19 @@ TableRef SqlWriter::tableRef(const SqlNodes &nodes, qsizetype i, qsizetype to) c
 void SqlWriter::writeRange(const SqlNodes &nodes, qsizetype from, qsizetype to, SqlOut &out) const
 {
     const QSet<qsizetype> concatenations = concatenationPluses(nodes, from, to);
+    QHash<qsizetype, int> textStarts;
+    QHash<qsizetype, int> textEnds;
+    for (const SqlSpan &operand : likeOperands(nodes, from, to)) {
+        ++textStarts[operand.from];
+        ++textEnds[operand.to];
+    }
     for (qsizetype i = from; i < to; ++i) {
+        for (int n = textEnds.value(i); n > 0; --n)
+            out.add(QStringLiteral("AS text)"));
+        for (int n = textStarts.value(i); n > 0; --n) {
+            out.add(QStringLiteral("CAST("), nodes.at(i).isGroup() || nodes.at(i).token->spaceBefore);
+            out.joinNext();
+        }
         const SqlNode &node = nodes.at(i);
         if (node.isGroup()) {
             writeGroup(node, out);
@@ -624,6 +638,49 @@ qsizetype SqlWriter::operandEnd(const SqlNodes &nodes, qsizetype i, qsizetype to
     while (end + 1 < to && nodes.at(end).isSymbol(u".") && nodes.at(end + 1).isName())
         end += 2;
     return end;
+}
+
+qsizetype SqlWriter::operandStartBefore(const SqlNodes &nodes, qsizetype from, qsizetype end)
+{
+    const qsizetype k = end - 1;
+    if (k < from)
+        return -1;
+    const SqlNode &node = nodes.at(k);
+    qsizetype start = k;
+    if (node.isGroup()) {
+        if (k - 1 >= from && nodes.at(k - 1).isName()
+            && (!nodes.at(k - 1).isReserved() || nodes.at(k - 1).isOneOf({u"coalesce", u"nullif"})))
+            start = k - 1;
+    } else if (node.token->type == SqlToken::Type::String || node.token->type == SqlToken::Type::Number) {
+        start = k;
+    } else if (node.isName() && !node.isReserved()) {
+        while (start - 2 >= from && nodes.at(start - 1).isSymbol(u".") && nodes.at(start - 2).isName())
+            start -= 2;
+    } else {
+        return -1;
+    }
+    if (start - 1 > from && nodes.at(start - 1).isSymbol(u"+")) {
+        const qsizetype before = operandStartBefore(nodes, from, start - 1);
+        if (before >= 0)
+            start = before;
+    }
+    return start;
+}
+
+QList<SqlSpan> SqlWriter::likeOperands(const SqlNodes &nodes, qsizetype from, qsizetype to) const
+{
+    QList<SqlSpan> operands;
+    if (!m_dialect.likeNeedsText())
+        return operands;
+    for (qsizetype i = from; i < to; ++i) {
+        if (!nodes.at(i).isWord(u"like"))
+            continue;
+        const qsizetype end = i - 1 >= from && nodes.at(i - 1).isWord(u"not") ? i - 1 : i;
+        const qsizetype start = operandStartBefore(nodes, from, end);
+        if (start >= 0)
+            operands.append({start, end});
+    }
+    return operands;
 }
 
 bool SqlWriter::isTextOperand(const SqlNodes &nodes, const SqlSpan &operand) const

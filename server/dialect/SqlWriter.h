@@ -85,6 +85,10 @@ private:
     // Operands joined by `+` from i; returns the end of the chain, -1 when no operand starts at i.
     qsizetype operandChain(const SqlNodes &nodes, qsizetype i, qsizetype to, QList<SqlSpan> *operands) const;
     qsizetype operandEnd(const SqlNodes &nodes, qsizetype i, qsizetype to) const;
+    // Where the operand chain that ends just before `end` starts, or -1 when none does.
+    static qsizetype operandStartBefore(const SqlNodes &nodes, qsizetype from, qsizetype end);
+    // Spans of the left operands of LIKE in [from, to), for targets whose LIKE takes only text.
+    QList<SqlSpan> likeOperands(const SqlNodes &nodes, qsizetype from, qsizetype to) const;
     bool isTextOperand(const SqlNodes &nodes, const SqlSpan &operand) const;
 
     const TargetDialect &m_dialect;

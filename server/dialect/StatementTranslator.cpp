@@ -73,6 +73,7 @@ private:
         if (into.found) {
             statement.intoTable = into.table.quoted;
             statement.intoTemporary = into.table.temporary;
+            statement.declaredNames << into.table.plain;
         }
         return statement;
     }
@@ -255,12 +256,14 @@ private:
         QList<SqlSpan> constraints;
         QString identity;
         bool columnKey = false;
+        QStringList columnNames;
         for (const SqlSpan &item : SqlNode::splitAtCommas(items, 0, items.size())) {
             if (items.at(item.from).isOneOf({u"constraint", u"primary", u"unique", u"foreign", u"check"})) {
                 constraints.append(item);
                 continue;
             }
             const ColumnDefinition column = m_writer.columnDefinition(items, item.from, item.to, true);
+            columnNames << column.plain;
             if (column.identity) {
                 if (!identity.isNull())
                     refuse(QStringLiteral("two IDENTITY columns"));
@@ -277,9 +280,12 @@ private:
             if (!constraint.isEmpty())
                 definitions << constraint;
         }
-        return command(m_dialect.createTableHead(table.spelled, table.temporary) + QStringLiteral(" (")
-                           + definitions.join(QStringLiteral(", ")) + u')',
-                       m_original);
+        TranslatedStatement statement =
+            command(m_dialect.createTableHead(table.spelled, table.temporary) + QStringLiteral(" (")
+                        + definitions.join(QStringLiteral(", ")) + u')',
+                    m_original);
+        statement.declaredNames = QStringList{table.plain} + columnNames;
+        return statement;
     }
 
     // A PRIMARY KEY or UNIQUE of the table; empty when it only repeats the IDENTITY key.
@@ -372,6 +378,7 @@ private:
                 if (column.primaryKey)
                     refuse(QStringLiteral("a primary key cannot be added to an existing table"));
                 statements << command(m_dialect.addColumn(table.spelled, column.text), m_original);
+                statements.last().declaredNames << column.plain;
             }
             return statements;
         }

@@ -28,6 +28,8 @@ public:
     virtual QString likeOperator(const QString &written) const { return written; }
     // What follows a LIKE pattern without ESCAPE so that no character escapes, as in T-SQL.
     virtual QString likeWithoutEscape() const { return QString(); }
+    // LIKE takes only text, so numbers and dates on its left must be turned into text first.
+    virtual bool likeNeedsText() const { return false; }
     // LEN(x): the length without trailing blanks.
     virtual QString lengthWithoutTrailingBlanks(const QString &argument) const = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace jianjie::dialect {
 
@@ -19,6 +20,7 @@ struct TranslatedStatement {
     QString intoTable;      // SelectInto: target table as the target spells it (quoted)
     bool intoTemporary = false;  // SelectInto: the target is a `#` table
     QString original;       // the T-SQL text of this statement, for messages
+    QStringList declaredNames;  // tables and columns the statement makes, spelled as written
 };
 
 struct Translation {

@@ -1,7 +1,5 @@
-#include "SqliteBackend.h"
+#include "ServerFixture.h"
 #include "TestMain.h"
-
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace jianjie::server;
@@ -50,7 +48,8 @@ const QString schema = lines({
 
 } // namespace
 
-// T-SQL in, rows out, on a real SQLite file through the server's backend.
+// T-SQL in, rows out, through the server's backend on a real database: SQLite, or
+// PostgreSQL when JIANJIE_TEST_PG names a server.
 class TestTranslatedRows : public QObject {
     Q_OBJECT
 
@@ -61,16 +60,15 @@ private slots:
     void rows();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
-    std::unique_ptr<SqliteBackend> m_backend;
+    std::unique_ptr<jianjie::test::ServerFixture::Database> m_database;
+    std::unique_ptr<Backend> m_backend;
     std::unique_ptr<Connection> m_connection;
 };
 
 void TestTranslatedRows::init()
 {
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_backend = std::make_unique<SqliteBackend>(m_dir->filePath(u"rows.db"_s));
+    m_database = std::make_unique<jianjie::test::ServerFixture::Database>();
+    m_backend = m_database->open();
     m_connection = m_backend->connect();
     m_connection->execute(schema);
 }
@@ -79,8 +77,7 @@ void TestTranslatedRows::cleanup()
 {
     m_connection.reset();
     m_backend.reset();
-    delete m_dir;
-    m_dir = nullptr;
+    m_database.reset();
 }
 
 void TestTranslatedRows::rows_data()
@@ -183,6 +180,22 @@ void TestTranslatedRows::rows_data()
                   u"alter Table 客户基本数据 DROP column 积分"_s,
                   u"select 微信 from 客户基本数据 where ID<=2 order by ID"_s})
         << QStringList{u"NULL"_s, u"w"_s};
+    QTest::newRow("likeBackslashIsLiteral")
+        << lines({u"insert into 表二 (公司名称) values ('C:\\路径\\x')"_s,
+                  u"select count(*) from 表二 where 公司名称 like 'c:\\路%'"_s})
+        << QStringList{u"1"_s};
+    QTest::newRow("likeOnNumberColumn")
+        << u"select ID from 客户基本数据 where 金额 like '10%'"_s << QStringList{u"1"_s};
+    QTest::newRow("resultTableNewRowsContinueAboveCopiedIds")
+        << lines({u"select * into #jianjie from (select * from 客户基本数据 where ID in (2,5)) as t"_s,
+                  u"insert into #jianjie (联系人) values ('新')"_s,
+                  u"select ID, 联系人 from #jianjie order by ID"_s})
+        << QStringList{u"2|张三"_s, u"5|赵六"_s, u"6|新"_s};
+    QTest::newRow("unionOfTablesSharingIdsIntoResultTable")
+        << lines({u"select  *  into #jianjie  from "_s, u"("_s, u"Select  * from 客户基本数据"_s, u"where ID = 1"_s,
+                  u"union"_s, u"Select  * from 表二"_s, u"where ID = 1"_s, u") as t"_s,
+                  u"create index ID索引 on #jianjie(ID)"_s, u"select count(*), min(ID), max(ID) from #jianjie"_s})
+        << QStringList{u"2|1|1"_s};
     QTest::newRow("dropTableFreesItsName")
         << lines({u"drop table 表二"_s, u"select * into 表二 from (select top 1 ID from 客户基本数据) as t"_s,
                   u"select count(*) from 表二"_s})

@@ -431,16 +431,21 @@ void TestTsqlTranslator::postgresConformance_data()
                        u"客户基本数据 order by ID LIMIT 1) as T) order by id LIMIT 3000"_s};
     QTest::newRow("likeIgnoresCaseAndHasNoEscape")
         << lines({u"select * from  客户基本数据"_s, u"where 公司名称 not like  '%a\\b%'"_s})
-        << QStringList{u"query: select * from 客户基本数据 where 公司名称 not ILIKE '%a\\b%' ESCAPE ''"_s};
+        << QStringList{u"query: select * from 客户基本数据 where CAST(公司名称 AS text) not ILIKE '%a\\b%' ESCAPE ''"_s};
     QTest::newRow("likeExpressionPatternHasNoEscape")
         << u"select * from T where a like '%' + b + '%' and c = 1"_s
-        << QStringList{u"query: select * from T where a ILIKE '%' || b || '%' ESCAPE '' and c = 1"_s};
+        << QStringList{u"query: select * from T where CAST(a AS text) ILIKE '%' || b || '%' ESCAPE '' and c = 1"_s};
     QTest::newRow("likeExplicitEscapeKept")
         << u"select * from T where a like 'x!%' escape '!'"_s
-        << QStringList{u"query: select * from T where a ILIKE 'x!%' escape '!'"_s};
+        << QStringList{u"query: select * from T where CAST(a AS text) ILIKE 'x!%' escape '!'"_s};
     QTest::newRow("likePercentClassEscaped")
         << u"select * from T where 备注 like '100[%]%'"_s
-        << QStringList{u"query: select * from T where 备注 ILIKE '100\\%%' ESCAPE '\\'"_s};
+        << QStringList{u"query: select * from T where CAST(备注 AS text) ILIKE '100\\%%' ESCAPE '\\'"_s};
+    QTest::newRow("likeOnNumberOrDateReadsItAsText")
+        << u"select * from T where (T.金额 like '%5%' or isnull(x.d, '') + 'a' like 'b%') and [数量] not like '1%'"_s
+        << QStringList{u"query: select * from T where (CAST(T.金额 AS text) ILIKE '%5%' ESCAPE '' or "
+                       u"CAST(coalesce(x.d, '') || 'a' AS text) ILIKE 'b%' ESCAPE '') and CAST(\"数量\" AS text) not "
+                       u"ILIKE '1%' ESCAPE ''"_s};
     QTest::newRow("quotedNamesFoldLikeBareOnes")
         << u"select [ID], \"Name\", Abc from [My Table]"_s
         << QStringList{u"query: select \"id\", \"name\", Abc from \"my table\""_s};
@@ -450,7 +455,7 @@ void TestTsqlTranslator::postgresConformance_data()
     QTest::newRow("resultTableIsTemporaryWithIndex")
         << lines({u"select  *  into #Admin from"_s, u" (select * from  客户基本数据"_s,
                   u"where 公司名称 like '%北京%'"_s, u") as t"_s, u"create index ID索引 on #Admin(ID)"_s})
-        << QStringList{u"into \"#admin\" temp: select * from (select * from 客户基本数据 where 公司名称 ILIKE "
+        << QStringList{u"into \"#admin\" temp: select * from (select * from 客户基本数据 where CAST(公司名称 AS text) ILIKE "
                        u"'%北京%' ESCAPE '' ) as t"_s,
                        u"command: CREATE INDEX \"#admin_id索引\" ON \"#admin\"(ID)"_s};
     QTest::newRow("dropResultTableOnlyTemporary")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend.h"
 #include "DataServer.h"
 
 #include <QTemporaryDir>
@@ -8,18 +9,44 @@
 
 namespace jianjie::test {
 
-// A seeded server on a temporary SQLite file, listening on a free loopback port.
+// A seeded server listening on a free loopback port, on a database of its own: a
+// new schema on the PostgreSQL server that JIANJIE_TEST_PG names (a libpq connection
+// string), otherwise a temporary SQLite file.
 class ServerFixture {
 public:
-    ServerFixture();
+    // A fresh, empty database for one test, removed again at its end.
+    class Database {
+    public:
+        Database();
+        ~Database();
+        Database(const Database &) = delete;
+        Database &operator=(const Database &) = delete;
+
+        // The server's --db argument.
+        QString spec() const { return m_spec; }
+        bool isPostgres() const { return !m_schema.isEmpty(); }
+        std::unique_ptr<server::Backend> open() const { return server::openBackend(m_spec); }
+        // The SQLite file; empty on PostgreSQL.
+        QString sqlitePath() const;
+
+    private:
+        QTemporaryDir m_dir;
+        QString m_conninfo;
+        QString m_schema;
+        QString m_spec;
+    };
+
+    // `options` may set time-outs or TLS; the database, address and port are the fixture's.
+    explicit ServerFixture(server::ServerOptions options = {});
     ~ServerFixture();
 
     QString host() const;  // "127.0.0.1:<port>"
-    QString databasePath() const;
+    QString databasePath() const { return m_database.sqlitePath(); }
+    const Database &database() const { return m_database; }
     server::DataServer &server() { return *m_server; }
 
 private:
-    QTemporaryDir m_dir;
+    Database m_database;
     std::unique_ptr<server::DataServer> m_server;
 };
 
