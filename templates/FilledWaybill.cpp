@@ -44,7 +44,7 @@ FilledDigits buildDigits(const TDanJuCanShu::PostBlock &post, int pitch, double 
     row.pitch = pitch;
     for (int n = 0; n < 6; ++n) {
         FilledText &digit = row.digits[size_t(n)];
-        digit.pos = {post.pos.x + DesignerScale::round(pitch * scale * n / 10.0), post.pos.y};
+        digit.pos = {post.pos.x + DesignerScale::toPixels(pitch * n, scale), post.pos.y};
         digit.show(QString::number(n + 1), row.font);
         digit.visible = row.exists;
     }

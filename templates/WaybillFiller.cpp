@@ -207,7 +207,7 @@ private:
         FilledAmount &amount = w.amount;
         const bool moneyOrder = doc.isOpen() && doc.name().contains(WaybillFiller::moneyOrderMark);
         const QPoint first = r.jinEPos().toQPoint();
-        const int pitch = DesignerScale::round(r.jinEJianJu() * w.scale / 10.0);
+        const int pitch = DesignerScale::toPixels(r.jinEJianJu(), w.scale);
         for (size_t m = 0; m < amount.boxes.size(); ++m) {
             FilledText &box = amount.boxes[m];
             box.show(QString(), amount.font);
@@ -262,7 +262,7 @@ private:
     // paper's right edge.
     int wrapWidth(const FilledItem &item, int margin) const
     {
-        return w.paper.width() - DesignerScale::round(margin * w.scale / 10.0) - item.line1.pos.x();
+        return w.paper.width() - DesignerScale::toPixels(margin, w.scale) - item.line1.pos.x();
     }
 
     void showSecondLine(FilledItem &item, const QStringList &lines, int gap, bool rightAligned)

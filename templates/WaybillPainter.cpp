@@ -50,7 +50,7 @@ public:
     const PrintUnits &u;
 };
 
-void drawDigits(Canvas &canvas, const FilledDigits &row, double scale, Mode mode)
+void drawDigits(Canvas &canvas, const FilledDigits &row, Mode mode)
 {
     if (!row.exists || (mode == Mode::Print && !row.digits[0].filled))
         return;
@@ -58,7 +58,7 @@ void drawDigits(Canvas &canvas, const FilledDigits &row, double scale, Mode mode
     for (size_t n = 0; n < row.digits.size(); ++n) {
         const FilledText &digit = row.digits[n];
         const QPointF at = mode == Mode::Design ? QPointF(digit.pos)
-                                                : QPointF(first.x() + n * row.pitch * scale / 10.0, first.y());
+                                                : QPointF(first.x() + n * row.pitch * canvas.u.scale() / 10.0, first.y());
         canvas.text(digit.text, at, row.font);
     }
 }
@@ -92,8 +92,8 @@ void WaybillPainter::paint(QPainter &painter, const FilledWaybill &waybill, cons
         }
     }
 
-    drawDigits(canvas, waybill.sxrPost, waybill.scale, mode);
-    drawDigits(canvas, waybill.fxrPost, waybill.scale, mode);
+    drawDigits(canvas, waybill.sxrPost, mode);
+    drawDigits(canvas, waybill.fxrPost, mode);
 
     if (mode != Mode::Preview) {
         for (const FilledText &box : waybill.amount.boxes) {

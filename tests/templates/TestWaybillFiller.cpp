@@ -137,6 +137,7 @@ private slots:
         QTest::newRow("lineBreakInValueStartsNewLine") << u"北京\r\n海淀区"_s << u"北京海淀区中关村"_s << 0
                                                        << u"北京"_s << u"海淀区"_s;
         QTest::newRow("blankSecondLineHidden") << u"北京\n "_s << u"北京海淀区"_s << 0 << u"北京"_s << QString();
+        QTest::newRow("boxNarrowerThanOneCharacter") << u"浙江省"_s << QString() << 0 << u"浙"_s << u"江"_s;
         QTest::newRow("thirdLineDropped") << u"一二三四五六七八九"_s << u"一二三"_s << 0 << u"一二三"_s
                                           << u"四五六"_s;
     }
