@@ -12,6 +12,7 @@
 #include "ProgramDir.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <map>
 #include <optional>
@@ -279,6 +280,14 @@ private:
         line2.pos = {left, item.line1.pos.y() + item.line1.size.height() + gap};
     }
 
+    // A label is as wide as its text rounded up, so a text no wider than the box stays whole
+    // without laying it out.
+    static bool fitsOneLine(const FilledText &label, int width)
+    {
+        static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+        return label.size.width() <= width && !label.text.contains(lineBreak);
+    }
+
     void breakLines()
     {
         for (qsizetype i = 0; i < w.recipients.size(); ++i) {
@@ -288,8 +297,10 @@ private:
                 continue;
             const int k = int(i) + 1;
             const TDanJuCanShu::ZheHang wrap = r.sxrZheHang(k);
-            const QStringList lines
-                = TextWrap::lines(item.line1.text, item.font.screenFont(), wrapWidth(item, wrap.margin), 2);
+            const int width = wrapWidth(item, wrap.margin);
+            if (fitsOneLine(item.line1, width))
+                continue;
+            const QStringList lines = TextWrap::lines(item.line1.text, item.font.screenFont(), width, 2);
             showSecondLine(item, lines, wrap.gap, r.sxrDuiQi(k) == TDanJuCanShu::rightAligned);
         }
         for (qsizetype i = 0; i < w.senders.size(); ++i) {

@@ -27,11 +27,16 @@ public:
     {
         if (text.isEmpty())
             return;
-        const QFont sized = font.sized(u.pointSize(font, *p.device()));
-        p.setFont(sized);
-        p.setPen(font.colour);
+        // Texts in a row often share their font: the digits, the lines of a box.
+        if (!m_font || !(*m_font == font)) {
+            m_font = &font;
+            m_sized = font.sized(u.pointSize(font, *p.device()));
+            m_ascent = QFontMetricsF(m_sized, p.device()).ascent();
+            p.setFont(m_sized);
+            p.setPen(font.colour);
+        }
         const QPoint corner = u.toDevice(at);
-        p.drawText(QPointF(corner.x(), corner.y() + QFontMetricsF(sized, p.device()).ascent()), text);
+        p.drawText(QPointF(corner.x(), corner.y() + m_ascent), text);
     }
 
     QRect rect(const QRect &designer) const
@@ -41,6 +46,7 @@ public:
 
     void outline(const QRect &designer, const QColor &colour, Qt::PenStyle style, const QBrush &fill = Qt::NoBrush)
     {
+        m_font = nullptr;
         p.setPen(QPen(colour, 0, style));
         p.setBrush(fill);
         p.drawRect(rect(designer));
@@ -48,6 +54,11 @@ public:
 
     QPainter &p;
     const PrintUnits &u;
+
+private:
+    const LabelFont *m_font = nullptr;
+    QFont m_sized;
+    qreal m_ascent = 0;
 };
 
 void drawDigits(Canvas &canvas, const FilledDigits &row, Mode mode)
