@@ -51,14 +51,4 @@ bool DatasetRecords::moveTo(int row)
     }
 }
 
-int DatasetRecords::currentRow() const
-{
-    return m_dataset.currentRow();
-}
-
-int DatasetRecords::rowCount() const
-{
-    return m_dataset.recordCount();
-}
-
 } // namespace jianjie::templates

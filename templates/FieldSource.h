@@ -33,8 +33,6 @@ class RecordSource : public FieldSource
 public:
     // Rows count from 0. False when there is no such row.
     virtual bool moveTo(int row) = 0;
-    virtual int currentRow() const = 0;
-    virtual int rowCount() const = 0;
 };
 
 // Records held in memory, one map of field values per row; every row has the fields given.
@@ -51,8 +49,6 @@ public:
     QVariant value(const QString &name) const override;
     bool isMemo(const QString &name) const override;
     bool moveTo(int row) override;
-    int currentRow() const override { return m_current; }
-    int rowCount() const override { return int(m_rows.size()); }
 
 private:
     QStringList m_fields;

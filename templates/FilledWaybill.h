@@ -71,6 +71,7 @@ struct FilledMessage
     int linePitch() const;
 };
 
+// The icon picture, stretched to its bounds in designer pixels.
 struct FilledIcon
 {
     bool visible = false;

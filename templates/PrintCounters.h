@@ -17,7 +17,6 @@ public:
     // A missing file, or one that does not hold a count, counts 0.
     static PrintCounters load(const QDate &today);
 
-    QDate day() const { return m_day; }
     qint64 today() const { return m_today; }
     qint64 total() const { return m_total; }
     // Forms that printed; nothing else may be counted.

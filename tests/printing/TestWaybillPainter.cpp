@@ -163,6 +163,7 @@ private slots:
         QCOMPARE(waybill.messages[0].text, u"留言1"_s);
         QCOMPARE(waybill.messages[1].text, u"易碎\n轻放"_s);
         QCOMPARE(waybill.messages[2].text, u"留言3"_s);
+        QCOMPARE(IconAndMessages::texts(waybill.messages), (QStringList{u"留言1"_s, u"易碎\n轻放"_s, u"留言3"_s}));
         // Raised to the smallest box, pulled back onto the paper.
         QCOMPARE(waybill.messages[1].rect, QRect(0, 0, 30, 20));
         QCOMPARE(waybill.messages[2].rect.topLeft(), QPoint(0, 40));
