@@ -71,7 +71,7 @@ int RecordGrid::defaultWidth(int column) const
         characters = 12;
     const QFontMetrics metrics(font());
     const int title = horizontalHeader()->fontMetrics().horizontalAdvance(m_model->title(column)) + 16;
-    return std::max(metrics.averageCharWidth() * characters + 8, title);
+    return std::max(metrics.horizontalAdvance(u'0') * characters + 8, title);
 }
 
 void RecordGrid::setColumnSet(const QList<GridColumn> &columns)

@@ -465,6 +465,7 @@ void RecordPageTest::searchWindowSearchesAndRemembers()
         field->setEditText(u"联系人"_s);
         auto *value = window->findChild<QLineEdit *>(u"Edit1"_s);
         value->setText(u"黄"_s);
+        QVERIFY(window->grab().save(u"Tsearch_one_Fieldw.png"_s));
         QTest::keyClick(value, Qt::Key_Return);
         searchedWhileOpen = window->isVisible() && m_module->session().QueryMode;
         QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
