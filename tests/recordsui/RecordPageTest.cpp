@@ -77,6 +77,7 @@ private slots:
     void gridLayoutSavedAndRestored();
     void columnCommands();
     void formViewSwitchAndEnterRule();
+    void formViewEditsReachTheServer();
 
 private:
     void start();
@@ -599,6 +600,33 @@ void RecordPageTest::formViewSwitchAndEnterRule()
     m_window->resize(1253, 855);
     QTest::mouseClick(control<QPushButton>(u"BitBtn13"_s), Qt::LeftButton);
     QVERIFY(m_window->grab().save(u"RecordPageForm.png"_s));
+}
+
+void RecordPageTest::formViewEditsReachTheServer()
+{
+    clickTable(editTable);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn13"_s), Qt::LeftButton);
+    const QString id = m_module->khzl->fieldValue(u"ID"_s).toString();
+    QLineEdit *amount = formEdit(u"数量"_s);
+    amount->setFocus();
+    amount->selectAll();
+    typeText(amount, u"十二"_s);
+    QTest::keyClick(amount, Qt::Key_Return);
+    // Text that is no number stays in the box to be corrected, and nothing reaches the record.
+    QCOMPARE(m_prompter->messages(), QStringList{u"输入的内容不适合字段 数量！"_s});
+    QCOMPARE(amount->text(), u"十二"_s);
+    QVERIFY(amount->hasFocus());
+
+    amount->selectAll();
+    QTest::keyClicks(amount, u"12"_s);
+    QLineEdit *contact = formEdit(u"联系人"_s);
+    contact->setFocus();
+    contact->selectAll();
+    typeText(contact, u"表单改名"_s);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn12"_s), Qt::LeftButton);
+    QCOMPARE(m_prompter->messages().size(), 1);
+    QCOMPARE(serverText(u"select 数量 from %1 where ID=%2"_s.arg(editTable, id)), u"12"_s);
+    QCOMPARE(serverText(u"select 联系人 from %1 where ID=%2"_s.arg(editTable, id)), u"表单改名"_s);
 }
 
 JIANJIE_TEST_MAIN(RecordPageTest)
