@@ -146,10 +146,18 @@ void ServiceConnection::open(const QString &user, const QString &password, const
         }
         d->channel = d->embedded->inProcessChannel();
     } else {
-        const QString target = m_host.contains(u':') ? m_host : m_host + QStringLiteral(":211");
+        const bool tls = m_host.startsWith(u"tls://", Qt::CaseInsensitive);
+        const QString host = tls ? m_host.mid(6) : m_host;
+        const QString target = host.contains(u':') ? host : host + QStringLiteral(":211");
         grpc::ChannelArguments arguments;
         arguments.SetMaxReceiveMessageSize(-1);
-        d->channel = grpc::CreateCustomChannel(utf8(target), grpc::InsecureChannelCredentials(), arguments);
+        std::shared_ptr<grpc::ChannelCredentials> credentials = grpc::InsecureChannelCredentials();
+        if (tls) {
+            grpc::SslCredentialsOptions options;
+            options.pem_root_certs = m_tlsRootCertificates.toStdString();
+            credentials = grpc::SslCredentials(options);
+        }
+        d->channel = grpc::CreateCustomChannel(utf8(target), credentials, arguments);
     }
     d->stub = rpc::DataService::NewStub(d->channel);
 

@@ -79,8 +79,12 @@ public:
     ServiceConnection(const ServiceConnection &) = delete;
     ServiceConnection &operator=(const ServiceConnection &) = delete;
 
-    // host "local" runs the server in-process on embeddedDatabase; otherwise "host[:port]".
+    // host "local" runs the server in-process on embeddedDatabase; otherwise "host[:port]",
+    // or "tls://host[:port]" for a server that speaks TLS.
     void setHost(const QString &host);
+    // PEM certificates that a TLS server's certificate must chain to; without them the
+    // system's certificate authorities decide.
+    void setTlsRootCertificates(const QByteArray &pem) { m_tlsRootCertificates = pem; }
     QString host() const { return m_host; }
     void setEmbeddedDatabase(const QString &path);
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -104,6 +108,7 @@ private:
     QHash<QString, quint64> m_providerCursors;
     QString m_host = QStringLiteral("local");
     QString m_embeddedDatabase;
+    QByteArray m_tlsRootCertificates;
     int m_timeoutMs = 30000;
 };
 

@@ -5,6 +5,7 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <QFile>
 #include <QStringList>
 
 #include <condition_variable>
@@ -26,6 +27,30 @@ struct DataServer::Private {
     std::condition_variable reaperWake;
     bool stopping = false;
 };
+
+namespace {
+
+QByteArray readPem(const QString &path, const char *what)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("cannot read the TLS %1 %2: %3")
+                                     .arg(QString::fromLatin1(what), path, file.errorString())
+                                     .toStdString());
+    return file.readAll();
+}
+
+std::shared_ptr<grpc::ServerCredentials> credentials(const ServerOptions &options)
+{
+    if (options.tlsCertFile.isEmpty())
+        return grpc::InsecureServerCredentials();
+    grpc::SslServerCredentialsOptions tls;
+    tls.pem_key_cert_pairs.push_back(
+        {readPem(options.tlsKeyFile, "key").toStdString(), readPem(options.tlsCertFile, "certificate").toStdString()});
+    return grpc::SslServerCredentials(tls);
+}
+
+} // namespace
 
 DataServer::DataServer(ServerOptions options) : d(std::make_unique<Private>())
 {
@@ -52,8 +77,8 @@ void DataServer::start()
 
     grpc::ServerBuilder builder;
     if (d->options.port >= 0) {
-        const QString address = QStringLiteral("%1:%2").arg(d->options.listenAddress).arg(d->options.port);
-        builder.AddListeningPort(address.toStdString(), grpc::InsecureServerCredentials(), &d->boundPort);
+        const QString address = d->options.listenAddress + u':' + QString::number(d->options.port);
+        builder.AddListeningPort(address.toStdString(), credentials(d->options), &d->boundPort);
     }
     builder.SetMaxReceiveMessageSize(d->options.maxRequestBytes);
     builder.SetMaxSendMessageSize(-1);
@@ -68,9 +93,12 @@ void DataServer::start()
                                      .toStdString());
 
     d->reaper = std::thread([p = d.get()] {
+        const std::chrono::seconds idle(p->options.idleTimeoutSeconds);
+        // Looks often enough that no session outlives its time-out by more than half of it.
+        const auto period = std::min<std::chrono::milliseconds>(std::chrono::seconds(30), idle / 2);
         std::unique_lock lock(p->reaperMutex);
-        while (!p->reaperWake.wait_for(lock, std::chrono::seconds(30), [p] { return p->stopping; }))
-            p->sessions->closeIdle(std::chrono::seconds(p->options.idleTimeoutSeconds));
+        while (!p->reaperWake.wait_for(lock, period, [p] { return p->stopping; }))
+            p->sessions->closeIdle(idle);
     });
 }
 
@@ -135,9 +163,15 @@ ServerOptions parseServerArguments(const QStringList &arguments)
             options.statementTimeoutMs = number(option, valueOf(i), 1, 86400) * 1000;
         else if (option == u"--idle-timeout")
             options.idleTimeoutSeconds = number(option, valueOf(i), 1, 7 * 86400);
+        else if (option == u"--tls-cert")
+            options.tlsCertFile = valueOf(i);
+        else if (option == u"--tls-key")
+            options.tlsKeyFile = valueOf(i);
         else
             throw std::invalid_argument(QStringLiteral("unknown option %1").arg(option).toStdString());
     }
+    if (options.tlsCertFile.isEmpty() != options.tlsKeyFile.isEmpty())
+        throw std::invalid_argument("--tls-cert and --tls-key go together");
     if (options.database.isEmpty())
         throw std::invalid_argument("--db is required (sqlite:PATH or postgresql:CONNINFO)");
     return options;

@@ -17,6 +17,9 @@ struct ServerOptions {
     int statementTimeoutMs = 300000;
     int idleTimeoutSeconds = 12 * 3600;
     int maxRequestBytes = 64 * 1024 * 1024;
+    // PEM files; with both set the port speaks TLS only.
+    QString tlsCertFile;
+    QString tlsKeyFile;
 };
 
 // The application server: backend, prepared schema, sessions and the gRPC service.
@@ -41,8 +44,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// Parses "--db", "--port", "--listen", "--statement-timeout", "--idle-timeout"; throws
-// std::invalid_argument with a one-line message on bad arguments.
+// Parses "--db", "--port", "--listen", "--statement-timeout", "--idle-timeout", "--tls-cert",
+// "--tls-key"; throws std::invalid_argument with a one-line message on bad arguments.
 ServerOptions parseServerArguments(const QStringList &arguments);
 
 } // namespace jianjie::server
