@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ItemRef.h"
+#include "TDanJuCanShu.h"
+
+namespace jianjie::templates::ui {
+
+// The fields of the template record that belong to one designer element, addressed by its
+// ItemRef, so the designer treats items and postal rows of both groups alike.
+class DesignerRecord
+{
+public:
+    using Point = TDanJuCanShu::Point;
+    using FontBlock = TDanJuCanShu::FontBlock;
+
+    static int count(const TDanJuCanShu &record, ItemGroup group);
+    // An item's field name, or a postal row's field name (empty: the row does not exist).
+    static QString name(const TDanJuCanShu &record, ItemRef ref);
+    static bool hasPostRow(const TDanJuCanShu &record, ItemGroup group);
+    // Postal digit pitch, 0.1 mm.
+    static qint32 pitch(const TDanJuCanShu &record, ItemGroup group);
+    static void setPitch(TDanJuCanShu &record, ItemGroup group, qint32 pitch);
+
+    static Point position(const TDanJuCanShu &record, ItemRef ref);
+    static void setPosition(TDanJuCanShu &record, ItemRef ref, Point pos);
+    static FontBlock font(const TDanJuCanShu &record, ItemRef ref);
+    static TDanJuCanShu::TextStore setFont(TDanJuCanShu &record, ItemRef ref, const FontBlock &font);
+    // Gap between an item's first and second line, designer pixels.
+    static qint32 lineGap(const TDanJuCanShu &record, ItemRef ref);
+
+    // Recipient item 2 aligned right keeps the x of its right edge.
+    static bool storesRightEdge(const TDanJuCanShu &record, ItemRef ref);
+};
+
+} // namespace jianjie::templates::ui

@@ -1,0 +1,94 @@
+#include "DesignerDesk.h"
+
+#include "ProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace jianjie::test {
+
+namespace {
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString &name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), to + QLatin1Char('/') + name);
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+DesignerDesk::DesignerDesk(const std::function<void(const QString &)> &prepare)
+{
+    const QString source = QStringLiteral(JIANJIE_INSTALL_SOURCE);
+    copyFolder(source + QStringLiteral("/danju"), path(QStringLiteral("danju")));
+    copyFolder(source + QStringLiteral("/set"), path(QStringLiteral("set")));
+    settings::ProgramDir::setRoot(folder.path());
+    if (prepare)
+        prepare(folder.path());
+    platform::Prompter::setInstance(&prompter);
+    page = std::make_unique<templates::ui::DesignerPage>(module);
+    QObject::connect(page.get(), &templates::ui::DesignerPage::positionText,
+                     [this](const QString &text) { positions << text; });
+    page->resize(1280, 860);
+    page->show();
+    page->Load_TreeView_List();
+    page->Open_MoRen_Xinfeng_Name();
+}
+
+DesignerDesk::~DesignerDesk()
+{
+    page.reset();
+    platform::Prompter::setInstance(nullptr);
+    settings::ProgramDir::setRoot(QString());
+}
+
+QString DesignerDesk::path(const QString &relative) const { return folder.filePath(relative); }
+
+templates::ui::ItemLabel *DesignerDesk::label(templates::ui::ItemRef ref, templates::ui::ItemLabel::Line line, int digit)
+{
+    templates::ui::ItemLabel *found = paper().label(ref, line, digit);
+    if (!found)
+        qFatal("no label %d/%d", int(ref.group), ref.k);
+    return found;
+}
+
+void DesignerDesk::drag(templates::ui::ItemLabel *label, QPoint distance, int steps)
+{
+    QWidget *panel = label->parentWidget();
+    const QPoint start = label->pos() + QPoint(3, 3);
+    sendMouse(label, QEvent::MouseButtonPress, label->mapFrom(panel, start), Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = start + distance * i / steps;
+        sendMouse(label, QEvent::MouseMove, label->mapFrom(panel, at), Qt::LeftButton);
+    }
+    sendMouse(label, QEvent::MouseButtonRelease, label->mapFrom(panel, start + distance), Qt::NoButton);
+}
+
+void DesignerDesk::doubleClick(templates::ui::ItemLabel *label)
+{
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+}
+
+void DesignerDesk::openTemplate(const QString &name)
+{
+    auto *tree = page->findChild<QTreeWidget *>(QStringLiteral("TreeView3"));
+    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty())
+        qFatal("no template node");
+    tree->setCurrentItem(found.constFirst());
+    const QRect rect = tree->visualItemRect(found.constFirst());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+} // namespace jianjie::test
