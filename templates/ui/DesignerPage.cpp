@@ -11,6 +11,8 @@
 #include "Prompter.h"
 #include "TDataModule1.h"
 #include "TemplateMessages.h"
+#include "TfxrprintField.h"
+#include "Tselectfield_dj.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +44,14 @@ Widget *named(Widget *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+QStringList fieldNames(const data::ClientDataset &dataset)
+{
+    QStringList names;
+    for (const data::FieldDef &field : dataset.fields())
+        names << field.name;
+    return names;
 }
 
 QSpinBox *spinField(const QString &name, int low, int high, int step)
@@ -212,6 +222,10 @@ QWidget *DesignerPage::buildItemGroup(ItemGroup group)
         fields->addWidget(UpDown7);
     }
     fields->addStretch(1);
+    auto *define = named(new QPushButton(QStringLiteral("定义选项")), sxr ? QStringLiteral("Button12") : QStringLiteral("Button1"));
+    define->setToolTip(sxr ? QStringLiteral("定义收信人打印内容") : QStringLiteral("定义发信人打印内容"));
+    connect(define, &QPushButton::clicked, this, sxr ? &DesignerPage::Button12Click : &DesignerPage::Button1Click);
+    fields->addWidget(define);
     grid->addLayout(fields, BoxCount / 4, 0, 1, 4);
     Init_CheckBoxes(group);
     return box;
@@ -358,6 +372,35 @@ void DesignerPage::itemBoxClick(ItemRef ref)
         const ItemLabel *label = m_paper->label(ref);
         emit positionText(DesignerGeometry::positionText(label->pos(), m_paper->scale()) + label->text());
     }
+}
+
+void DesignerPage::Button12Click()
+{
+    if (!m_document.isOpen())
+        return;
+    m_paper->clearLabels(ItemGroup::Sxr);
+    Tselectfield_dj(m_module, fieldNames(*m_module.khzl), m_document.record(), this).exec();
+    showGroupAgain(ItemGroup::Sxr);
+    other_canShu_To_PingMu();
+    emit autoPrinterChanged(m_document.record().autoPrinter());
+    fillFromRecord();
+}
+
+void DesignerPage::Button1Click()
+{
+    if (!m_document.isOpen())
+        return;
+    m_paper->clearLabels(ItemGroup::Fxr);
+    TfxrprintField(m_module, fieldNames(*m_module.me), m_document.record(), this).exec();
+    showGroupAgain(ItemGroup::Fxr);
+    fillFromRecord();
+}
+
+void DesignerPage::showGroupAgain(ItemGroup group)
+{
+    Init_CheckBoxes(group);
+    m_paper->createLabels(group);
+    captionCheckBoxes(group);
 }
 
 void DesignerPage::saveTree()

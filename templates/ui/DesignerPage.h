@@ -68,6 +68,8 @@ private:
     void RadioButton4Click();
     void ComboBox_PaperChange();
     void itemBoxClick(ItemRef ref);
+    void Button12Click();
+    void Button1Click();
 
     void buildControls();
     QWidget *buildTreePanel();
@@ -83,6 +85,7 @@ private:
     void other_canShu_To_PingMu();
     void Init_CheckBoxes(ItemGroup group);
     void captionCheckBoxes(ItemGroup group);
+    void showGroupAgain(ItemGroup group);
     void setFeedDirection(TDanJuCanShu::FeedDirection direction);
 
     data::TDataModule1 &m_module;
