@@ -1,9 +1,11 @@
 #include "DesignerPage.h"
 
 #include "BackgroundPicture.h"
+#include "DatasetRecords.h"
 #include "DesignerGeometry.h"
 #include "DesignerRecord.h"
 #include "DesignerScale.h"
+#include "FilledWaybill.h"
 #include "ItemLabel.h"
 #include "PaperPanel.h"
 #include "PaperSizes.h"
@@ -13,10 +15,12 @@
 #include "TemplateMessages.h"
 #include "TfxrprintField.h"
 #include "Tselectfield_dj.h"
+#include "WaybillFiller.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -500,8 +504,18 @@ void DesignerPage::pageShown()
 
 void DesignerPage::fillFromRecord()
 {
-    if (m_document.isOpen())
+    if (!m_document.isOpen())
+        return;
+    const DatasetRecords record(*m_module.khzl);
+    if (!record.isOpen()) {
         m_paper->showDesignTexts();
+        return;
+    }
+    FilledWaybill waybill = FilledWaybill::build(m_document);
+    const DatasetRecords sender(*m_module.me);
+    // Missing fields and unreadable photos are the print run's to report, not every move's.
+    WaybillFiller::fill(waybill, m_document, record, &sender, QDateTime::currentDateTime());
+    m_paper->showFilled(waybill);
 }
 
 void DesignerPage::UpDown1Click()

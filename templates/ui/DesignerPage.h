@@ -40,7 +40,8 @@ public:
     bool saveTemplate();
     // PageControl1Change: the paper centred again and filled from the current record.
     void pageShown();
-    // Shows the current record and sender in the labels (SetKhZl_To_TongXunDanJu).
+    // SetKhZl_To_TongXunDanJu: the labels show the current record of khzl and the current
+    // sender of me; while khzl is closed each item shows its field name.
     void fillFromRecord();
 
     TemplateDocument &document() { return m_document; }

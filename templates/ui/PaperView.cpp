@@ -4,6 +4,7 @@
 #include "DesignerGeometry.h"
 #include "DesignerRecord.h"
 #include "DesignerScale.h"
+#include "FilledWaybill.h"
 #include "MoveItemCommand.h"
 #include "NudgeItemCommand.h"
 #include "PaperPanel.h"
@@ -417,6 +418,29 @@ void PaperView::showDesignTexts()
         }
         for (int n = 1; n <= shown.digits.size(); ++n)
             shown.digits.at(n - 1)->setShownText(QString::number(n));
+    }
+}
+
+void PaperView::showFilled(const FilledWaybill &waybill)
+{
+    for (const ItemGroup group : {ItemGroup::Sxr, ItemGroup::Fxr}) {
+        const bool sxr = group == ItemGroup::Sxr;
+        const QList<FilledItem> &items = sxr ? waybill.recipients : waybill.senders;
+        const Labels &shown = labels(group);
+        const int count = std::min(int(items.size()), int(shown.first.size()));
+        for (int k = 1; k <= count; ++k) {
+            const FilledItem &item = items.at(k - 1);
+            ItemLabel *first = shown.first.at(k - 1);
+            first->setShownText(item.line1.text);
+            showPosition({group, k});
+            ItemLabel *second = shown.second.at(k - 1);
+            second->setShownText(item.line2.text);
+            second->move(first->pos() + item.line2.pos - item.line1.pos);
+            second->setVisible(item.line2.visible);
+        }
+        const FilledDigits &row = sxr ? waybill.sxrPost : waybill.fxrPost;
+        for (int n = 1; n <= shown.digits.size(); ++n)
+            shown.digits.at(n - 1)->setShownText(row.digits.at(size_t(n - 1)).text);
     }
 }
 

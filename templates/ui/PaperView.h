@@ -12,6 +12,7 @@
 class QLabel;
 
 namespace jianjie::templates {
+class FilledWaybill;
 class TemplateDocument;
 }
 
@@ -49,6 +50,8 @@ public:
     void xinfenCenter();
     // Each item shows its field name, each digit its number; second lines are hidden.
     void showDesignTexts();
+    // The texts of a filled form, with the second lines where filling broke items.
+    void showFilled(const FilledWaybill &waybill);
 
     bool hasTemplate() const { return m_document != nullptr; }
     double scale() const;

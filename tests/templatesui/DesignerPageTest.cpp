@@ -6,6 +6,7 @@
 #include "PaperPanel.h"
 #include "TemplateMessages.h"
 
+#include "ServerFixture.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ private slots:
     void findOpensTheFirstMatch();
     void newDocumentStartsAsACopyAndSavesUnderItsName();
     void damagedTemplateKeepsThePreviousOpen();
+    void fillShowsTheCurrentRecord();
     void screenshot();
 };
 
@@ -595,6 +597,44 @@ void DesignerPageTest::damagedTemplateKeepsThePreviousOpen()
     QCOMPARE(desk.page->document().name(), u"快递单"_s);
     QCOMPARE(desk.label({ItemGroup::Sxr, 1})->pos(), shown);
     QCOMPARE(TemplateTree::defaultName(), std::optional<QString>(u"快递单"_s));
+}
+
+void DesignerPageTest::fillShowsTheCurrentRecord()
+{
+    test::DesignerDesk desk;
+    test::ServerFixture server;
+    data::TDataModule1 &module = desk.module;
+    module.sk().setHost(server.host());
+    module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
+    module.openQuery(*module.khzl, {u"select * from 客户基本数据"_s, u"order by ID"_s});
+    module.openQuery(*module.me, {u"Select * from 用户基本资料"_s});
+    QVERIFY(module.khzl->recordCount() > 3);
+
+    const TDanJuCanShu &record = desk.page->document().record();
+    for (const int row : {1, 3}) {
+        QVERIFY(module.khzl->moveTo(row));
+        desk.page->fillFromRecord();
+        int compared = 0;
+        for (int k = 1; k <= record.sxrCount(); ++k) {
+            const QString field = record.sxrName(k);
+            if (module.khzl->fieldIndex(field) < 0)
+                continue;
+            ++compared;
+            QCOMPARE(desk.label({ItemGroup::Sxr, k})->text().isEmpty(), module.khzl->fieldValue(field).toString().isEmpty());
+            QVERIFY(module.khzl->fieldValue(field).toString().startsWith(desk.label({ItemGroup::Sxr, k})->text()));
+            QCOMPARE(desk.label({ItemGroup::Sxr, k})->pos(), record.sxrPos(k).toQPoint());
+        }
+        QVERIFY(compared >= 5);
+        const QString code = module.khzl->fieldValue(record.sxrPost().fieldName).toString();
+        QCOMPARE(code.size(), 6);
+        for (int n = 1; n <= 6; ++n)
+            QCOMPARE(desk.label(ItemRef::post(ItemGroup::Sxr), Line::Digit, n)->text(), code.mid(n - 1, 1));
+    }
+
+    module.khzl->close();
+    desk.page->fillFromRecord();
+    QCOMPARE(desk.label({ItemGroup::Sxr, 1})->text(), record.sxrName(1));
+    QCOMPARE(desk.label(ItemRef::post(ItemGroup::Sxr), Line::Digit, 6)->text(), u"6"_s);
 }
 
 // For a look by eye: the page with the express template, in the build folder.
