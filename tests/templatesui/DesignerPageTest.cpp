@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QUndoStack>
 
 using namespace jianjie;
@@ -102,6 +103,7 @@ private slots:
     void dragMovesAndUndoRestores_data();
     void dragMovesAndUndoRestores();
     void ctrlZUndoesTheLastDrag();
+    void rightAlignedItem2KeepsItsRightEdge();
     void saveWritesWholeRecordAndReopenRestores();
     void offsetsThatAreNotNumbersSaveNothing();
     void nudgesInTenthsOfAMillimetre_data();
@@ -226,6 +228,26 @@ void DesignerPageTest::ctrlZUndoesTheLastDrag()
     QTest::keyClick(label, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(label->pos(), from);
     QCOMPARE(desk.page->document().record().fxrPos(1).toQPoint(), from);
+}
+
+void DesignerPageTest::rightAlignedItem2KeepsItsRightEdge()
+{
+    test::DesignerDesk desk;
+    TDanJuCanShu &record = desk.page->document().record();
+    record.setSxrDuiQi(2, TDanJuCanShu::rightAligned);
+    desk.paper().createLabels(ItemGroup::Sxr);
+    const int right = record.sxrPos(2).x;
+    ItemLabel *label = desk.label({ItemGroup::Sxr, 2});
+    QCOMPARE(label->x() + label->width(), right);
+
+    desk.drag(label, {-20, 6});
+    QCOMPARE(record.sxrPos(2).toQPoint(), QPoint(right - 20, label->y()));
+    QCOMPARE(label->x() + label->width(), right - 20);
+    QVERIFY(desk.page->saveTemplate());
+    QCOMPARE(TDanJuCanShu::fromBytes(fileBytes(desk.path(u"danju/快递单.cs"_s)))->sxrPos(2).x, right - 20);
+    desk.openTemplate(u"信封"_s);
+    desk.openTemplate(u"快递单"_s);
+    QCOMPARE(desk.page->document().record().sxrPos(2).x, right - 20);
 }
 
 void DesignerPageTest::saveWritesWholeRecordAndReopenRestores()
@@ -630,6 +652,22 @@ void DesignerPageTest::fillShowsTheCurrentRecord()
         for (int n = 1; n <= 6; ++n)
             QCOMPARE(desk.label(ItemRef::post(ItemGroup::Sxr), Line::Digit, n)->text(), code.mid(n - 1, 1));
     }
+
+    // Pressing a second line tells which item it belongs to and how long its text is.
+    const int wrapped = [&] {
+        for (int k = 1; k <= record.sxrCount(); ++k) {
+            if (desk.label({ItemGroup::Sxr, k}, Line::Second)->isVisible())
+                return k;
+        }
+        return 0;
+    }();
+    QVERIFY(wrapped > 0);
+    ItemLabel *second = desk.label({ItemGroup::Sxr, wrapped}, Line::Second);
+    QTest::mousePress(second, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCOMPARE(desk.lastPosition(), DesignerGeometry::secondLinePositionText(
+                                      wrapped, int(QByteArray(QStringEncoder("GBK").encode(second->text())).size()), second->pos(), 3.78));
+    QCOMPARE(desk.page->undoStack()->count(), 0);
 
     module.khzl->close();
     desk.page->fillFromRecord();
