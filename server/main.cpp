@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <google/protobuf/stubs/logging.h>
 #include <grpc/support/log.h>
 
 #include <csignal>
@@ -19,6 +20,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     gpr_set_log_function(quietGrpcLog);
+    // A client's malformed message (text that is no UTF-8) must not make the server write
+    // to its log: a log nobody drains would stall it, one that is kept would fill the disk.
+    google::protobuf::SetLogHandler(nullptr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     try {
