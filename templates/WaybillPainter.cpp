@@ -74,22 +74,27 @@ void drawDigits(Canvas &canvas, const FilledDigits &row, Mode mode)
     }
 }
 
-void drawItems(Canvas &canvas, const QList<FilledItem> &items, bool recipients, Mode mode)
+// `labelNumber`: what an item named 标签序号 shows on a label sheet; null elsewhere.
+void drawItems(Canvas &canvas, const QList<FilledItem> &items, bool recipients, Mode mode,
+               const QString &labelNumber = {})
 {
     for (const FilledItem &item : items) {
         if (!item.line1.visible || (mode == Mode::Print && !item.line1.filled))
             continue;
         const bool asRecipientMark = mode == Mode::Print && recipients
             && item.fieldName == WaybillFiller::recipientName;
-        canvas.text(asRecipientMark ? WaybillFiller::recipientName : item.line1.text, item.line1.pos, item.font);
+        const bool asLabelNumber = recipients && !labelNumber.isNull() && item.fieldName == WaybillFiller::labelNumberName;
+        const QString &text = asRecipientMark ? WaybillFiller::recipientName
+            : asLabelNumber                   ? labelNumber
+                                              : item.line1.text;
+        canvas.text(text, item.line1.pos, item.font);
         if (item.line2.visible)
             canvas.text(item.line2.text, item.line2.pos, item.font);
     }
 }
 
-} // namespace
-
-void WaybillPainter::paint(QPainter &painter, const FilledWaybill &waybill, const PrintUnits &units, Mode mode)
+void draw(QPainter &painter, const FilledWaybill &waybill, const PrintUnits &units, Mode mode,
+          const QString &labelNumber)
 {
     painter.save();
     Canvas canvas(painter, units);
@@ -113,7 +118,7 @@ void WaybillPainter::paint(QPainter &painter, const FilledWaybill &waybill, cons
         }
     }
 
-    drawItems(canvas, waybill.recipients, true, mode);
+    drawItems(canvas, waybill.recipients, true, mode, labelNumber);
     drawItems(canvas, waybill.senders, false, mode);
 
     for (const FilledMessage &box : waybill.messages) {
@@ -131,6 +136,23 @@ void WaybillPainter::paint(QPainter &painter, const FilledWaybill &waybill, cons
             canvas.outline(waybill.icon.rect, Qt::gray, Qt::DashLine);
     }
     painter.restore();
+}
+
+} // namespace
+
+void WaybillPainter::paint(QPainter &painter, const FilledWaybill &waybill, const PrintUnits &units, Mode mode)
+{
+    draw(painter, waybill, units, mode, {});
+}
+
+void WaybillPainter::paintLabel(QPainter &painter, const FilledWaybill &waybill, const PrintUnits &units, int counter)
+{
+    draw(painter, waybill, units, Mode::Preview, counterText(counter));
+}
+
+QString WaybillPainter::counterText(int counter)
+{
+    return QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace jianjie::templates

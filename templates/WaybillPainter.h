@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPainter;
 
 namespace jianjie::templates {
@@ -26,6 +28,10 @@ public:
     };
 
     static void paint(QPainter &painter, const FilledWaybill &waybill, const PrintUnits &units, Mode mode);
+    // One label of a sheet: drawn as the preview draws, except that an item named 标签序号
+    // shows `counter` with two digits ("01" … "09", "10", …).
+    static void paintLabel(QPainter &painter, const FilledWaybill &waybill, const PrintUnits &units, int counter);
+    static QString counterText(int counter);
 };
 
 } // namespace jianjie::templates

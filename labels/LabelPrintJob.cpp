@@ -1,0 +1,81 @@
+#include "LabelPrintJob.h"
+
+#include "LabelMessages.h"
+
+#include "PrintMessages.h"
+#include "TemplateDocument.h"
+
+#include "Prompter.h"
+#include "TDataModule1.h"
+
+namespace jianjie::labels {
+
+LabelPrintJob::LabelPrintJob(data::TDataModule1 &module, const templates::TemplateDocument &document,
+                             LabelSheets &sheets)
+    : m_module(module)
+    , m_document(document)
+    , m_sheets(sheets)
+{
+}
+
+bool LabelPrintJob::ready(printing::PrintTarget *target)
+{
+    if (const QString problem = LabelMessages::of(m_sheets.grid().error()); !problem.isEmpty()) {
+        m_module.ShowMessage_jd(problem);
+        return false;
+    }
+    if (m_sheets.sheetCount() == 0) {
+        m_module.ShowMessage_jd(LabelMessages::noRecords);
+        return false;
+    }
+    if (!target) {
+        m_module.ShowMessage_jd(LabelMessages::noPrinter);
+        return false;
+    }
+    return true;
+}
+
+bool LabelPrintJob::choosePrinter(printing::PrintTarget &target)
+{
+    bool ok = false;
+    const QString chosen = platform::Prompter::instance().choosePrinter(target.printerName(), &ok);
+    if (!ok)
+        return false;
+    if (!chosen.isEmpty() && chosen != target.printerName() && !target.selectPrinter(chosen)) {
+        m_module.ShowMessage_jd(templates::PrintMessages::printerNotSet);
+        return false;
+    }
+    return true;
+}
+
+LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 first, qint64 last)
+{
+    const LabelSheets::Report report = m_sheets.print(target, first, last, m_document.name());
+    if (report.status == LabelSheets::Report::Status::Failed)
+        m_module.ShowMessage_jd(LabelMessages::printFailed(report.error));
+    return report;
+}
+
+LabelSheets::Report LabelPrintJob::printSheet(printing::PrintTarget *target, qint64 sheet)
+{
+    if (!ready(target))
+        return {};
+    if (m_document.record().autoPrinter()) {
+        if (!target->setUpPaper(m_sheets.grid().paperSetup())) {
+            m_module.ShowMessage_jd(templates::PrintMessages::printerNotSet);
+            return {};
+        }
+    } else if (!choosePrinter(*target)) {
+        return {};
+    }
+    return run(*target, sheet, sheet);
+}
+
+LabelSheets::Report LabelPrintJob::printAll(printing::PrintTarget *target)
+{
+    if (!ready(target) || !choosePrinter(*target))
+        return {};
+    return run(*target, 1, m_sheets.sheetCount());
+}
+
+} // namespace jianjie::labels

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "LabelSheets.h"
+
+namespace jianjie::data {
+class TDataModule1;
+}
+
+namespace jianjie::labels {
+
+// The print commands of the label sheet preview, without its window: the checks, the printer's
+// paper or the printer set-up dialog, the run, and the messages the user must see, which go to
+// the data module's message window. A null target means there is no printer. UI thread only.
+class LabelPrintJob
+{
+public:
+    LabelPrintJob(data::TDataModule1 &module, const templates::TemplateDocument &document, LabelSheets &sheets);
+
+    // "打印": with 自动设置打印机 the printer gets the sheet's paper, otherwise the printer set-up
+    // dialog is shown; then sheet `sheet` is printed.
+    LabelSheets::Report printSheet(printing::PrintTarget *target, qint64 sheet);
+    // A click on "比例": the printer set-up dialog, then every sheet in one document.
+    LabelSheets::Report printAll(printing::PrintTarget *target);
+
+private:
+    bool ready(printing::PrintTarget *target);
+    bool choosePrinter(printing::PrintTarget &target);
+    LabelSheets::Report run(printing::PrintTarget &target, qint64 first, qint64 last);
+
+    data::TDataModule1 &m_module;
+    const templates::TemplateDocument &m_document;
+    LabelSheets &m_sheets;
+};
+
+} // namespace jianjie::labels

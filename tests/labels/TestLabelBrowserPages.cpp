@@ -1,0 +1,119 @@
+#include "BrowserRecords.h"
+#include "LabelSheets.h"
+
+#include "PrintFixture.h"
+
+#include "FilledWaybill.h"
+
+#include "Desk.h"
+#include "RecordingTarget.h"
+#include "ScriptedPrompter.h"
+#include "ServerFixture.h"
+
+#include "TestMain.h"
+
+using namespace jianjie;
+using namespace jianjie::labels;
+using namespace Qt::StringLiterals;
+using printing::RecordingTarget;
+
+// Label sheets over the record browser of a desk logged in to a test server, with pages so
+// small that one sheet's records lie on several browser pages.
+class TestLabelBrowserPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::InstalledCopy> m_copy;
+    std::unique_ptr<test::ServerFixture> m_server;
+    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    std::unique_ptr<test::Desk> m_desk;
+
+    // The mobile numbers of the whole table in the browser's order.
+    QStringList allPhones()
+    {
+        data::TDataModule1 &module = m_desk->module;
+        module.openQuery(*module.s2, {u"select 手机 from 客户基本数据"_s, u"order by ID"_s});
+        module.s2->fetchAll();
+        QStringList phones;
+        for (int row = 0; row < module.s2->recordCount(); ++row)
+            phones.append(module.s2->value(row, 0).toString());
+        module.s2->close();
+        return phones;
+    }
+
+private slots:
+    void init()
+    {
+        m_copy = std::make_unique<test::InstalledCopy>();
+        m_server = std::make_unique<test::ServerFixture>();
+        m_prompter = std::make_unique<platform::ScriptedPrompter>();
+        platform::Prompter::setInstance(m_prompter.get());
+        m_desk = std::make_unique<test::Desk>(m_server->host());
+        m_desk->module.session().PageSize = 4;
+        QVERIFY(m_desk->open(u"客户基本数据"_s));
+    }
+
+    void cleanup()
+    {
+        m_desk.reset();
+        platform::Prompter::setInstance(nullptr);
+        m_prompter.reset();
+        m_server.reset();
+        m_copy.reset();
+    }
+
+    void sheetReachesRecordsOnOtherPages_data()
+    {
+        QTest::addColumn<qint64>("sheet");
+        QTest::addColumn<qint64>("pageAfter");
+
+        // 3 × 3 labels of 70 × 99 mm: sheet 2 holds records 9..17, on browser pages 3 to 5.
+        QTest::newRow("sheetAcrossThreePages") << qint64(2) << qint64(5);
+        // Back to page 1 from wherever the browser stands.
+        QTest::newRow("firstSheetFromLaterPage") << qint64(1) << qint64(3);
+    }
+
+    void sheetReachesRecordsOnOtherPages()
+    {
+        QFETCH(qint64, sheet);
+        QFETCH(qint64, pageAfter);
+
+        data::TDataModule1 &module = m_desk->module;
+        const QStringList phones = allPhones();
+        QVERIFY2(phones.size() >= 18, "the demo table needs two sheets of records");
+        QVERIFY(m_desk->browser.setCurrentPage(3));
+
+        templates::TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
+        BrowserRecords records(module, m_desk->browser);
+        QCOMPARE(records.total(), qint64(phones.size()));
+        const LabelGrid grid(QSize(700, 990), QSize(2100, 2970), templates::TDanJuCanShu::FeedDirection::Vertical);
+        LabelSheets sheets(document, waybill, records, records.total(), nullptr, grid);
+
+        RecordingTarget screen;
+        screen.beginDocument(u"preview"_s);
+        QCOMPARE(sheets.previewSheet(screen.painter(), 2.0, sheet), 9);
+        screen.endDocument();
+
+        const RecordingTarget::Page page = screen.printedPages().constFirst();
+        const qint64 first = grid.firstRecord(sheet);
+        for (qsizetype k = 0; k < phones.size(); ++k) {
+            const bool onSheet = k >= first && k < first + 9;
+            QVERIFY2(bool(page.text(phones.at(k))) == onSheet, qPrintable(u"record %1"_s.arg(k + 1)));
+        }
+        // The browser shows the page of the last label drawn, positioned on it.
+        QCOMPARE(m_desk->browser.currentPage(), pageAfter);
+        QCOMPARE(module.khzl->currentRow(), int((first + 8) % 4));
+    }
+
+    void closedRecordPageHasNoLabels()
+    {
+        m_desk->module.khzl->close();
+        BrowserRecords records(m_desk->module, m_desk->browser);
+        QCOMPARE(records.total(), qint64(0));
+        QVERIFY(!records.moveTo(0));
+    }
+};
+
+JIANJIE_TEST_MAIN(TestLabelBrowserPages)
+#include "TestLabelBrowserPages.moc"
