@@ -46,38 +46,55 @@ ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fi
             m_stored << i;
     }
 
+    // Most saves fail no statement, so their rows go without savepoints. When one fails,
+    // the save is undone and done again with a savepoint around each row, so that the
+    // failed row leaves nothing behind and the others go on.
     ApplyOutcome outcome;
+    if (!applyAll(changes, false, &outcome))
+        applyAll(changes, true, &outcome);
+    return outcome;
+}
+
+bool ChangeApplier::applyAll(const QList<RowChange> &changes, bool savepoints, ApplyOutcome *outcome)
+{
+    *outcome = ApplyOutcome();
     m_connection.begin();
     try {
         for (int index = 0; index < changes.size(); ++index) {
             const RowChange &change = changes.at(index);
-            // A savepoint per row: a failed row leaves nothing behind and the others go on.
-            m_connection.executeNative(QStringLiteral("SAVEPOINT apply_row"), {});
+            if (savepoints)
+                m_connection.executeNative(QStringLiteral("SAVEPOINT apply_row"), {});
             QString reason;
             qint64 insertedId = 0;
             try {
                 reason = applyOne(change, &insertedId);
             } catch (const DatabaseError &e) {
+                if (!savepoints) {
+                    m_connection.rollback();
+                    return false;
+                }
                 reason = e.message();
             }
-            if (reason.isEmpty()) {
+            if (savepoints && reason.isEmpty()) {
                 m_connection.executeNative(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
-            } else {
+            } else if (savepoints) {
                 m_connection.executeNative(QStringLiteral("ROLLBACK TO SAVEPOINT apply_row"), {});
                 m_connection.executeNative(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
-                outcome.refused << index;
-                outcome.reasons << reason;
+            }
+            if (!reason.isEmpty()) {
+                outcome->refused << index;
+                outcome->reasons << reason;
                 insertedId = 0;
             }
             if (change.kind == RowChange::Kind::Insert)
-                outcome.insertedIds << insertedId;
+                outcome->insertedIds << insertedId;
         }
         m_connection.commit();
     } catch (...) {
         m_connection.rollback();
         throw;
     }
-    return outcome;
+    return true;
 }
 
 QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
@@ -146,6 +163,10 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
         affected = m_connection.executeNative(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(u", "), where), parameters);
     }
+    // A table without a unique ID (a copy made by select into) may hold the row twice;
+    // the statement changed both, so it has to be undone.
+    if (affected > 1)
+        throw DatabaseError(QStringLiteral("the row's ID is not unique in %1").arg(m_table));
     return affected == 1 ? QString() : QStringLiteral("the row was changed or deleted by another user");
 }
 

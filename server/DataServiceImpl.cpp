@@ -28,6 +28,7 @@ grpc::Status DataServiceImpl::withSession(const std::string &token, Work work)
     if (!session)
         return failure(grpc::StatusCode::PERMISSION_DENIED, QStringLiteral("no such session; log in again"));
     std::lock_guard lock(session->mutex);
+    session->settle();
     session->touch();
     try {
         return work(*session);
@@ -81,10 +82,21 @@ grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest
             field->set_type(toProto(column.type));
             field->set_size(column.size);
         }
-        const bool atEnd = PacketSink().fill(*cursor, request->packet_size(), reply->mutable_packet());
+        const quint64 id = session.addCursor(provider, std::move(cursor));
+        bool atEnd = true;
+        try {
+            session.nextPacket(id, request->packet_size(), reply->mutable_packet(), &atEnd);
+        } catch (...) {
+            session.closeCursor(id);
+            throw;
+        }
         reply->set_at_end(atEnd);
-        if (!atEnd)
-            reply->set_cursor(session.addCursor(provider, std::move(cursor)));
+        if (atEnd) {
+            session.closeCursor(id);
+        } else {
+            reply->set_cursor(id);
+            session.packAhead(id, request->packet_size());
+        }
         return grpc::Status::OK;
     });
 }
@@ -92,12 +104,11 @@ grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest
 grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *, const rpc::FetchRequest *request, rpc::FetchReply *reply)
 {
     return withSession(request->token(), [&](Session &session) {
-        Cursor *cursor = session.cursor(request->cursor());
-        if (!cursor)
+        if (!session.cursor(request->cursor()))
             return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("the query was closed"));
         bool atEnd = true;
         try {
-            atEnd = PacketSink().fill(*cursor, request->count(), reply->mutable_packet());
+            session.nextPacket(request->cursor(), request->count(), reply->mutable_packet(), &atEnd);
         } catch (...) {
             session.closeCursor(request->cursor());
             throw;
@@ -105,6 +116,8 @@ grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *, const rpc::FetchReque
         reply->set_at_end(atEnd);
         if (atEnd)
             session.closeCursor(request->cursor());
+        else
+            session.packAhead(request->cursor(), request->count());
         return grpc::Status::OK;
     });
 }

@@ -70,13 +70,42 @@ rpc::FieldType toProto(FieldType type)
     return rpc::FIELD_UNKNOWN;
 }
 
-bool PacketSink::fill(Cursor &cursor, int maxRows, rpc::RowPacket *packet)
+PacketSink::PacketSink(std::string *cells, std::vector<size_t> *rowEnds) : m_cells(cells), m_rowEnds(rowEnds)
 {
+    m_writer.buffer()->swap(*m_cells);
+}
+
+PacketSink::~PacketSink()
+{
+    m_writer.buffer()->swap(*m_cells);
+}
+
+void PackedRows::read(Cursor &cursor, int maxRows)
+{
+    // A read that failed half-way leaves no part of a row behind.
+    m_cells.resize(m_rowEnds.empty() ? 0 : m_rowEnds.back());
+    PacketSink sink(&m_cells, &m_rowEnds);
     int taken = 0;
-    const bool atEnd = cursor.fetchInto(maxRows, *this, &taken);
-    packet->set_row_count(taken);
-    packet->mutable_cells()->swap(*m_writer.buffer());
-    return atEnd;
+    m_atEnd = cursor.fetchInto(maxRows, sink, &taken);
+}
+
+void PackedRows::moveTo(rpc::RowPacket *packet, int maxRows)
+{
+    const int rows = maxRows <= 0 ? count() : std::min(maxRows, count());
+    packet->set_row_count(rows);
+    const size_t end = rows == 0 ? 0 : m_rowEnds[size_t(rows - 1)];
+    if (rows == count()) {
+        m_cells.resize(end);
+        packet->mutable_cells()->swap(m_cells);
+        m_cells.clear();
+        m_rowEnds.clear();
+        return;
+    }
+    packet->set_cells(m_cells.substr(0, end));
+    m_cells.erase(0, end);
+    m_rowEnds.erase(m_rowEnds.begin(), m_rowEnds.begin() + rows);
+    for (size_t &rowEnd : m_rowEnds)
+        rowEnd -= end;
 }
 
 } // namespace jianjie::server

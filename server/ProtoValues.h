@@ -5,6 +5,9 @@
 #include "Value.h"
 #include "jianjie.pb.h"
 
+#include <string>
+#include <vector>
+
 namespace jianjie::server {
 
 // Conversions between the wire's typed cells and the backend's values.
@@ -14,9 +17,13 @@ void toProto(const ValueRow &row, rpc::Row *out);
 ValueRow fromProto(const rpc::Row &row);
 rpc::FieldType toProto(FieldType type);
 
-// Packs result rows into a RowPacket as they come from the cursor.
+// Packs result rows as a RowPacket's cells as they come from the cursor.
 class PacketSink : public RowSink {
 public:
+    // Appends to `cells`, noting in `rowEnds` where each row ends.
+    PacketSink(std::string *cells, std::vector<size_t> *rowEnds);
+    ~PacketSink() override;
+
     void null() override { m_writer.null(); }
     void integer(qint64 value) override { m_writer.integer(value); }
     void real(double value) override { m_writer.real(value); }
@@ -24,12 +31,30 @@ public:
     void text(const char *utf8, size_t size) override { m_writer.text(utf8, size); }
     void dateTime(const char *utf8, size_t size) override { m_writer.dateTime(utf8, size); }
     void blob(const char *data, size_t size) override { m_writer.blob(data, size); }
-
-    // Reads up to maxRows rows of the cursor into the packet; returns true at the end.
-    bool fill(Cursor &cursor, int maxRows, rpc::RowPacket *packet);
+    void expect(size_t bytes) override { m_writer.reserve(m_writer.buffer()->size() + bytes); }
+    void endRow() override { m_rowEnds->push_back(m_writer.buffer()->size()); }
 
 private:
     rpc::CellPacketWriter m_writer;
+    std::string *m_cells;
+    std::vector<size_t> *m_rowEnds;
+};
+
+// Rows of a cursor packed and waiting to be sent, in packets of any size.
+class PackedRows {
+public:
+    int count() const { return int(m_rowEnds.size()); }
+    // The cursor had no rows left after these.
+    bool atEnd() const { return m_atEnd; }
+    // Packs up to maxRows more rows of the cursor (all when maxRows <= 0).
+    void read(Cursor &cursor, int maxRows);
+    // Moves the first maxRows rows (all when maxRows <= 0) into the packet.
+    void moveTo(rpc::RowPacket *packet, int maxRows);
+
+private:
+    std::string m_cells;
+    std::vector<size_t> m_rowEnds;
+    bool m_atEnd = false;
 };
 
 } // namespace jianjie::server

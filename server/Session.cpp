@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <random>
+#include <stdexcept>
+#include <utility>
 
 namespace jianjie::server {
 
@@ -14,6 +16,7 @@ Session::Session(QString user, std::unique_ptr<Connection> connection)
 
 Session::~Session()
 {
+    settle();
     // Cursors hold statements of the connection; they go first.
     m_cursors.clear();
 }
@@ -22,7 +25,7 @@ quint64 Session::addCursor(const QString &provider, std::unique_ptr<Cursor> curs
 {
     closeProviderCursor(provider);
     const quint64 id = m_nextCursor++;
-    m_cursors.emplace(id, std::move(cursor));
+    m_cursors.emplace(id, OpenCursor{std::move(cursor), {}, nullptr});
     m_providerCursor.insert(provider, id);
     return id;
 }
@@ -30,11 +33,12 @@ quint64 Session::addCursor(const QString &provider, std::unique_ptr<Cursor> curs
 Cursor *Session::cursor(quint64 id)
 {
     const auto it = m_cursors.find(id);
-    return it == m_cursors.end() ? nullptr : it->second.get();
+    return it == m_cursors.end() ? nullptr : it->second.cursor.get();
 }
 
 void Session::closeCursor(quint64 id)
 {
+    settle();
     m_cursors.erase(id);
     for (auto it = m_providerCursor.begin(); it != m_providerCursor.end(); ++it) {
         if (it.value() == id) {
@@ -46,10 +50,50 @@ void Session::closeCursor(quint64 id)
 
 void Session::closeProviderCursor(const QString &provider)
 {
-    if (const auto it = m_providerCursor.find(provider); it != m_providerCursor.end()) {
-        m_cursors.erase(it.value());
-        m_providerCursor.erase(it);
-    }
+    if (const auto it = m_providerCursor.find(provider); it != m_providerCursor.end())
+        closeCursor(it.value());
+}
+
+void Session::nextPacket(quint64 id, int maxRows, rpc::RowPacket *packet, bool *atEnd)
+{
+    settle();
+    const auto it = m_cursors.find(id);
+    if (it == m_cursors.end())
+        throw std::invalid_argument("no such cursor");
+    OpenCursor &open = it->second;
+    PackedRows &rows = open.ahead;
+    // Rows read before a failure go out first; the failure comes with the next call.
+    if (open.aheadFailure && rows.count() == 0)
+        std::rethrow_exception(std::exchange(open.aheadFailure, nullptr));
+    if (!open.aheadFailure && !rows.atEnd() && (maxRows <= 0 || rows.count() < maxRows))
+        rows.read(*open.cursor, maxRows <= 0 ? 0 : maxRows - rows.count());
+    rows.moveTo(packet, maxRows);
+    *atEnd = rows.count() == 0 && rows.atEnd() && !open.aheadFailure;
+}
+
+void Session::packAhead(quint64 id, int rows)
+{
+    settle();
+    const auto it = m_cursors.find(id);
+    if (it == m_cursors.end() || rows <= 0)
+        return;
+    OpenCursor &open = it->second;
+    if (open.aheadFailure || open.ahead.atEnd() || open.ahead.count() >= rows)
+        return;
+    const int more = rows - open.ahead.count();
+    m_packing = std::async(std::launch::async, [&open, more] {
+        try {
+            open.ahead.read(*open.cursor, more);
+        } catch (...) {
+            open.aheadFailure = std::current_exception();
+        }
+    });
+}
+
+void Session::settle()
+{
+    if (m_packing.valid())
+        m_packing.get();
 }
 
 void Session::touch() { m_lastUsed = std::chrono::steady_clock::now().time_since_epoch().count(); }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Backend.h"
+#include "ProtoValues.h"
 
 #include <QHash>
 
 #include <atomic>
 #include <chrono>
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,7 +17,7 @@ namespace jianjie::server {
 
 // One logged-in client: its database connection (shared by all its providers, so
 // `#` tables live as long as the session) and its open cursors. Callers hold
-// `mutex` for every use; a session serves one call at a time.
+// `mutex` for every use and call settle() first; a session serves one call at a time.
 class Session {
 public:
     Session(QString user, std::unique_ptr<Connection> connection);
@@ -31,16 +34,33 @@ public:
     void closeCursor(quint64 id);
     void closeProviderCursor(const QString &provider);
 
+    // The cursor's next packet of up to maxRows rows (all when maxRows <= 0), taking rows
+    // packed ahead first; *atEnd when no row is left. Throws what reading the rows threw.
+    void nextPacket(quint64 id, int maxRows, rpc::RowPacket *packet, bool *atEnd);
+    // Packs the cursor's next rows on a worker thread while the client reads the packet
+    // it has, so the next Fetch finds them ready.
+    void packAhead(quint64 id, int rows);
+    // Waits for work started between calls, so that no call meets it half-way.
+    void settle();
+
     void touch();
     std::chrono::steady_clock::time_point lastUsed() const;
 
 private:
     QString m_user;
     std::unique_ptr<Connection> m_connection;
-    std::map<quint64, std::unique_ptr<Cursor>> m_cursors;
+    // A cursor with the rows read from it ahead of the client, kept until it asks for them.
+    struct OpenCursor {
+        std::unique_ptr<Cursor> cursor;
+        PackedRows ahead;
+        std::exception_ptr aheadFailure;
+    };
+
+    std::map<quint64, OpenCursor> m_cursors;
     QHash<QString, quint64> m_providerCursor;
     quint64 m_nextCursor = 1;
     std::atomic<std::chrono::steady_clock::rep> m_lastUsed;
+    std::future<void> m_packing;
 };
 
 // Why opening a session failed.

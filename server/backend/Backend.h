@@ -30,6 +30,10 @@ public:
     virtual void text(const char *utf8, size_t size) = 0;
     virtual void dateTime(const char *utf8, size_t size) = 0;
     virtual void blob(const char *data, size_t size) = 0;
+    // About this many bytes of cells are coming; lets a sink allocate once.
+    virtual void expect(size_t) {}
+    // The cells of one row are all passed.
+    virtual void endRow() {}
 };
 
 // Passes one value to a sink.

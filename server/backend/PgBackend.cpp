@@ -261,6 +261,7 @@ private:
     int m_row = 0;
     bool m_portalAtEnd;
     QList<Column> m_columns;
+    std::vector<FieldType> m_types;
 };
 
 class PgConnection : public Connection {
@@ -585,6 +586,8 @@ PgCursor::PgCursor(PgConnection *owner, QByteArray portal, Result first, bool at
     : m_owner(owner), m_portal(std::move(portal)), m_result(std::move(first)), m_portalAtEnd(atEnd),
       m_columns(columnsOf(m_result.get(), owner->backend()))
 {
+    for (const Column &column : std::as_const(m_columns))
+        m_types.push_back(column.type);
 }
 
 PgCursor::~PgCursor()
@@ -609,10 +612,17 @@ bool PgCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
             m_portalAtEnd = PQntuples(m_result.get()) < wanted;
             continue;
         }
+        const int last = all ? available : qMin(available, m_row + maxRows - *taken);
+        // Room for the rows, judged by the first of them, so the packet grows in one step.
+        size_t rowBytes = 0;
         for (int column = 0; column < columnCount; ++column)
-            writeCell(sink, m_result.get(), m_row, column, m_columns.at(column).type);
-        ++m_row;
-        ++*taken;
+            rowBytes += size_t(PQgetlength(m_result.get(), m_row, column)) + 10;
+        sink.expect(rowBytes * size_t(last - m_row) * 3 / 2);
+        for (; m_row < last; ++m_row, ++*taken) {
+            for (int column = 0; column < columnCount; ++column)
+                writeCell(sink, m_result.get(), m_row, column, m_types[size_t(column)]);
+            sink.endRow();
+        }
     }
     return m_row >= PQntuples(m_result.get()) && (m_portal.isEmpty() || m_portalAtEnd);
 }

@@ -523,6 +523,7 @@ bool SqliteCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
     while (m_bufferedPos < m_buffered.size() && (all || *taken < maxRows)) {
         for (const Value &value : std::as_const(m_buffered.at(m_bufferedPos)))
             writeValue(sink, value);
+        sink.endRow();
         ++m_bufferedPos;
         ++*taken;
     }
@@ -538,6 +539,7 @@ bool SqliteCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
     while (m_stmt && (all || *taken < maxRows) && step()) {
         for (int i = 0; i < count; ++i)
             writeCell(sink, m_stmt, i, m_columns.at(i).type);
+        sink.endRow();
         ++*taken;
     }
     return !m_stmt && m_buffered.isEmpty();

@@ -68,6 +68,7 @@ private slots:
     void callsNeedAValidSessionAndProvider();
     void recordTablesAreListed();
     void pagesArriveInPacketsOfTheAskedSize();
+    void interleavedQueriesLoseNoRows();
     void temporaryTablesBelongToTheirSession();
     void selectIntoKeepsAndContinuesIds();
     void severalStatementsOnePerLine();
@@ -76,6 +77,8 @@ private slots:
     void valuesTravelExactly();
     void secondSaveOfTheSameRowIsRefused();
     void refusedRowsDoNotStopTheOthers();
+    void rowTheDatabaseRejectsIsRefusedAlone();
+    void rowFoundTwiceIsRefusedUnchanged();
     void deletingAChangedRowIsRefused();
     void badSqlFailsThatCallOnly();
     void garbageAndHugeRequestsAreRefused();
@@ -177,6 +180,42 @@ void DataServiceTest::pagesArriveInPacketsOfTheAskedSize()
     const auto again = connection->openQuery(khzl, QStringLiteral("select * from 客户基本数据"), 10);
     QCOMPARE(errorOf([&] { connection->fetch(again.cursor - 1, 10); }), ServiceErrorKind::Refused);
     QCOMPARE(connection->fetch(again.cursor, 10).rows.size(), 10);
+}
+
+void DataServiceTest::interleavedQueriesLoseNoRows()
+{
+    auto connection = logIn(m_fixture->host());
+    const qint64 total = scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据"));
+    // Rows read ahead for one provider's query must wait for it while another's is read.
+    struct Query {
+        QString provider;
+        data::OpenResult result;
+        QList<qint64> ids;
+    };
+    Query queries[] = {{khzl, {}, {}}, {QStringLiteral("s2_dp"), {}, {}}};
+    for (Query &query : queries) {
+        query.result = connection->openQuery(query.provider, QStringLiteral("select ID from 客户基本数据 order by ID"), 37);
+        for (const RowValues &row : std::as_const(query.result.rows))
+            query.ids << row.at(0).toLongLong();
+    }
+    for (bool more = true; more;) {
+        more = false;
+        for (Query &query : queries) {
+            if (query.result.atEnd)
+                continue;
+            const auto packet = connection->fetch(query.result.cursor, 37);
+            QVERIFY(packet.rows.size() <= 37);
+            for (const RowValues &row : packet.rows)
+                query.ids << row.at(0).toLongLong();
+            query.result.atEnd = packet.atEnd;
+            more = true;
+        }
+    }
+    for (const Query &query : queries) {
+        QCOMPARE(query.ids.size(), total);
+        QVERIFY(std::is_sorted(query.ids.cbegin(), query.ids.cend()));
+        QVERIFY(std::adjacent_find(query.ids.cbegin(), query.ids.cend()) == query.ids.cend());
+    }
 }
 
 void DataServiceTest::temporaryTablesBelongToTheirSession()
@@ -340,6 +379,55 @@ void DataServiceTest::refusedRowsDoNotStopTheOthers()
     QCOMPARE(result.insertedIds.at(1), 0);
     QCOMPARE(scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据 where 联系人='我改的'")), 1);
     QCOMPARE(scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据 where 联系人='新增'")), 1);
+}
+
+void DataServiceTest::rowTheDatabaseRejectsIsRefusedAlone()
+{
+    auto connection = logIn(m_fixture->host());
+    connection->execute(runsql, QStringLiteral("update 客户基本数据 set 订单编号 = ID\r\n"
+                                               "create unique index 订单编号索引 on 客户基本数据(订单编号)"));
+    const QString query = QStringLiteral("select * from 客户基本数据 where ID<=3 order by ID");
+    const auto seen = connection->openQuery(khzl, query, 500);
+    const int name = fieldIndex(seen.fields, QStringLiteral("联系人"));
+    const int order = fieldIndex(seen.fields, QStringLiteral("订单编号"));
+    auto edited = [&](int row, int column, const QVariant &value) {
+        RowValues after = seen.rows.at(row);
+        after[column] = value;
+        return RowChange{RowChange::Kind::Modify, seen.rows.at(row), after};
+    };
+    RowValues added(seen.fields.size());
+    added[name] = QStringLiteral("新增");
+    // The second row takes the third's order number, which the unique index refuses.
+    const auto result = connection->applyUpdates(
+        khzl, query, seen.fields,
+        {edited(0, name, QStringLiteral("甲")), edited(1, order, seen.rows.at(2).at(order)),
+         edited(2, name, QStringLiteral("丙")), RowChange{RowChange::Kind::Insert, {}, added}});
+    QCOMPARE(result.refusedIndexes, QList<int>{1});
+    QVERIFY(!result.refusedReasons.first().isEmpty());
+    QCOMPARE(result.insertedIds.size(), 1);
+    QVERIFY(result.insertedIds.first() > 0);
+    const auto stored = connection->openQuery(khzl, query, 500).rows;
+    QCOMPARE(stored.at(0).at(name).toString(), QStringLiteral("甲"));
+    QCOMPARE(stored.at(1), seen.rows.at(1));
+    QCOMPARE(stored.at(2).at(name).toString(), QStringLiteral("丙"));
+    QCOMPARE(scalar(*connection, QStringLiteral("select count(*) as count1 from 客户基本数据 where 联系人='新增'")), 1);
+}
+
+void DataServiceTest::rowFoundTwiceIsRefusedUnchanged()
+{
+    auto connection = logIn(m_fixture->host());
+    connection->execute(runsql, QStringLiteral("select * into #twice from (select * from 客户基本数据 where ID=1\r\n"
+                                               "union all select * from 客户基本数据 where ID=1) as t"));
+    const QString query = QStringLiteral("select * from #twice");
+    const auto seen = connection->openQuery(khzl, query, 500);
+    QCOMPARE(seen.rows.size(), 2);
+    const int name = fieldIndex(seen.fields, QStringLiteral("联系人"));
+    RowValues after = seen.rows.at(0);
+    after[name] = QStringLiteral("两行");
+    const auto result = connection->applyUpdates(khzl, query, seen.fields,
+                                                 {RowChange{RowChange::Kind::Modify, seen.rows.at(0), after}});
+    QCOMPARE(result.refusedIndexes, QList<int>{0});
+    QCOMPARE(connection->openQuery(khzl, query, 500).rows, seen.rows);
 }
 
 void DataServiceTest::deletingAChangedRowIsRefused()
