@@ -28,6 +28,8 @@ public:
     virtual ~PrintTarget();
 
     virtual QString printerName() const = 0;
+    // Output into a file: its paper is always the form's own and there is no printer to choose.
+    virtual bool isFile() const { return false; }
     // Makes another printer of the system current; false when there is none by that name.
     virtual bool selectPrinter(const QString &name) = 0;
     // Custom paper and orientation; false when the printer's settings cannot be set.

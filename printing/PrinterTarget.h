@@ -28,6 +28,7 @@ public:
     QString outputFile() const;
 
     QString printerName() const override;
+    bool isFile() const override { return isPdf(); }
     bool selectPrinter(const QString &name) override;
     bool setUpPaper(const PaperSetup &paper) override;
     QSize resolution() const override;

@@ -88,7 +88,7 @@ bool PrintCommands::autoPrinterPreset()
 
 bool PrintCommands::prepareTarget(printing::PrintTarget &target)
 {
-    if (m_document.record().autoPrinter()) {
+    if (m_document.record().autoPrinter() || target.isFile()) {
         if (!target.setUpPaper(paperFor(m_document.record()))) {
             m_module.ShowMessage_jd(PrintMessages::printerNotSet);
             return false;
@@ -121,10 +121,8 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
                                         const QString &shangBianJu)
 {
     PrintReport report;
-    if (!m_module.right(QStringLiteral("打印信封"))) {
-        m_module.ShowMessage_jd(PrintMessages::noPrintRight);
+    if (!mayPrintCurrent())
         return report;
-    }
     const std::optional<qint32> left = TemplateDocument::parseOffset(zuoBianJu);
     const std::optional<qint32> top = TemplateDocument::parseOffset(shangBianJu);
     if (!left || !top) {
@@ -141,6 +139,14 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     if (report.status == PrintReport::Status::Failed)
         m_module.ShowMessage_jd(PrintMessages::failed(report, 1));
     return report;
+}
+
+bool PrintCommands::mayPrintCurrent()
+{
+    if (m_module.right(QStringLiteral("打印信封")))
+        return true;
+    m_module.ShowMessage_jd(PrintMessages::noPrintRight);
+    return false;
 }
 
 bool PrintCommands::mayPrintBatch()

@@ -20,9 +20,10 @@ class TDanJuCanShu;
 class TemplateDocument;
 
 // The print commands "打印当前快递单" and the batch dialog's "开始打印" without their windows:
-// the right "打印信封", the offsets, the paper set-up (or the printer set-up dialog), the run over
-// the chosen records of khzl with the current sender of me, and the statistics. What the user
-// must be told goes to the data module's message window. UI thread only.
+// the right "打印信封", the offsets, the paper set-up (or the printer set-up dialog; a PDF always
+// gets the form's paper), the run over the chosen records of khzl with the current sender of me,
+// and the statistics. What the user must be told goes to the data module's message window.
+// UI thread only.
 class PrintCommands
 {
 public:
@@ -51,6 +52,8 @@ public:
     // The time 年 月 日 时 分 print; the clock's when not set.
     void setNow(const QDateTime &now);
 
+    // "打印当前快递单" before a printer or file is chosen: false, with "无权打印信封！", without the right.
+    bool mayPrintCurrent();
     // "打印当前快递单" with the designer's "左边距" and "上边距" as typed.
     PrintReport printCurrent(printing::PrintTarget &target, const QString &zuoBianJu, const QString &shangBianJu);
 

@@ -1,6 +1,7 @@
 #include "Tmain.h"
 
 #include "BusyCursor.h"
+#include "DesignerPage.h"
 #include "MenuRights.h"
 #include "ProgramDir.h"
 #include "RecordPage.h"
@@ -12,8 +13,11 @@
 #include "TableCatalogue.h"
 #include "Tgyw.h"
 #include "Tkhdlw.h"
+#include "Tqxglw.h"
+#include "Tsearchfwjlw.h"
 #include "Tsearch_one_Fieldw.h"
 #include "UnsavedRecords.h"
+#include "WaybillPrinting.h"
 #include "WindowTitle.h"
 
 #include <QCloseEvent>
@@ -118,6 +122,8 @@ Tmain::Tmain(data::TDataModule1 &module, QWidget *parent)
 
     m_records = new records::ui::RecordPage(m_module);
     m_search = new search::SingleFieldSearch(m_module, m_records->browser(), m_records->saver(), this);
+    m_designer = new templates::ui::DesignerPage(m_module);
+    m_printing = new WaybillPrinting(m_module, *m_designer, *m_records, this);
 
     buildMenus();
     buildToolBar();
@@ -172,6 +178,16 @@ void Tmain::connectCommands()
     command(u"left_qi"_s, &Tmain::left_qiClick);
     command(u"center_qi"_s, &Tmain::center_qiClick);
     command(u"right_qi"_s, &Tmain::right_qiClick);
+    command(u"N38"_s, &Tmain::N38Click);
+    command(u"N42"_s, &Tmain::N42Click);
+    command(u"N41"_s, &Tmain::N41Click);
+    command(u"N56"_s, &Tmain::N56Click);
+    for (const auto &[name, slot] : {std::pair{u"N15", &Tmain::N15Click}, std::pair{u"N01", &Tmain::N01Click}}) {
+        QAction *action = findChild<QAction *>(QString::fromUtf16(name));
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, slot);
+    }
+    connect(findChild<QMenu *>(u"SettingsMenu"_s), &QMenu::aboutToShow, this, &Tmain::showTemplateChecks);
     // A hidden menu item takes no keys; F2 still opens the combined search.
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, &Tmain::zonghe_SearchClick);
@@ -185,6 +201,8 @@ void Tmain::connectCommands()
     connect(bar->BitBtn33, &QToolButton::clicked, this, &Tmain::BitBtn33Click);
     connect(bar->BitBtn34, &QToolButton::clicked, this, &Tmain::BitBtn34Click);
     connect(bar->BitBtn35, &QToolButton::clicked, this, &Tmain::BitBtn35Click);
+    bar->BitBtn14->setEnabled(true);
+    connect(bar->BitBtn14, &QPushButton::clicked, this, &Tmain::N38Click);
     connect(bar->Edit4, &QLineEdit::returnPressed, this, &Tmain::Edit4KeyDown);
     connect(bar->ComboBox3, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_search->searchOperator = search::SearchOperator(std::max(index, 0)); });
@@ -207,6 +225,19 @@ void Tmain::connectCommands()
     connect(m_records, &records::ui::RecordPage::tableOpened, this, &Tmain::tableOpened);
     connect(m_search, &search::SingleFieldSearch::statusMessage, this, &Tmain::showStatus);
     connect(m_search, &search::SingleFieldSearch::titleChanged, this, &QWidget::setWindowTitle);
+
+    connect(m_designer, &templates::ui::DesignerPage::positionText, this,
+            [this](const QString &text) { StatusBar1->setPanelText(StatusPanels::message, text); });
+    connect(m_designer, &templates::ui::DesignerPage::autoPrinterChanged, this,
+            [this](bool on) { findChild<QAction *>(u"N15"_s)->setChecked(on); });
+    connect(m_printing, &WaybillPrinting::autoPrinterChanged, this,
+            [this](bool on) { findChild<QAction *>(u"N15"_s)->setChecked(on); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, &Tmain::PageControl1Change);
+    // The designer shows the current record while it is in view.
+    connect(m_records, &records::ui::RecordPage::positionChanged, this, [this] {
+        if (PageControl1->currentIndex() == 1)
+            m_designer->fillFromRecord();
+    });
 }
 
 void Tmain::buildMenus()
@@ -344,6 +375,11 @@ QWidget *Tmain::buildRecordView()
     for (int page = 0; page < 5; ++page) {
         QWidget *sheet = page == 0 ? m_records : new QWidget;
         sheet->setObjectName(u"TabSheet%1"_s.arg(page + 1));
+        if (page == 1) {
+            auto *layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(m_designer);
+        }
         PageControl1->addTab(sheet, captions[page]);
     }
 
@@ -403,7 +439,11 @@ void Tmain::runStartup()
     session.InputWindowOpen = false;
     StatusBar1->fitPanels();
     get_Data_Tables();
+    openSenders();
     left_Panel->hide();
+    m_designer->Load_TreeView_List();
+    m_designer->Open_MoRen_Xinfeng_Name();
+    showTemplateChecks();
     openfwjl();
     m_module.Get_Date_Time();
     setWindowTitle(WindowTitle::normal(session));
@@ -436,6 +476,22 @@ void Tmain::openfwjl()
     } catch (const std::exception &) {
         // Appending an access record opens the dataset again when it is first needed.
     }
+}
+
+void Tmain::openSenders()
+{
+    try {
+        m_module.openQuery(*m_module.me, {u"Select * from 用户基本资料"_s});
+    } catch (const std::exception &) {
+        // The server's message was shown; waybills then print without a sender.
+    }
+}
+
+void Tmain::showTemplateChecks()
+{
+    const templates::TemplateDocument &document = m_designer->document();
+    findChild<QAction *>(u"N15"_s)->setChecked(document.isOpen() && document.record().autoPrinter());
+    findChild<QAction *>(u"N01"_s)->setChecked(document.isOpen() && document.record().postBuLing());
 }
 
 void Tmain::applyMenuRights()
@@ -565,6 +621,8 @@ void Tmain::SaveButtonClick()
 {
     if (PageControl1->currentIndex() == 0)
         m_records->save();
+    else if (PageControl1->currentIndex() == 1)
+        m_designer->saveTemplate();
 }
 
 void Tmain::refreshdataClick() { m_records->refresh(); }
@@ -621,6 +679,51 @@ void Tmain::BitBtn35Click()
 {
     if (recordsShown())
         m_records->lastPage();
+}
+
+void Tmain::N38Click() { m_printing->printCurrent(); }
+
+void Tmain::N42Click() { m_printing->printBatch(); }
+
+void Tmain::N15Click(bool checked)
+{
+    templates::TemplateDocument &document = m_designer->document();
+    if (document.isOpen())
+        document.record().setAutoPrinter(checked);
+    showTemplateChecks();
+}
+
+void Tmain::N01Click(bool checked)
+{
+    templates::TemplateDocument &document = m_designer->document();
+    if (document.isOpen())
+        document.record().setPostBuLing(checked);
+    showTemplateChecks();
+    m_designer->fillFromRecord();
+}
+
+void Tmain::N41Click()
+{
+    if (!m_module.right(u"管理员"_s))
+        return;
+    admin::ui::Tqxglw window(m_module, this);
+    window.exec();
+}
+
+void Tmain::N56Click()
+{
+    if (!m_module.right(u"管理员"_s))
+        return;
+    {
+        search::ui::Tsearchfwjlw window(m_module, this);
+        window.exec();
+    }
+    openfwjl();
+}
+
+void Tmain::PageControl1Change()
+{
+    m_designer->pageShown();
 }
 
 void Tmain::closeEvent(QCloseEvent *event)

@@ -18,10 +18,14 @@ class RecordPage;
 namespace jianjie::search {
 class SingleFieldSearch;
 }
+namespace jianjie::templates::ui {
+class DesignerPage;
+}
 
 namespace jianjie::app::ui {
 
 class StatusPanelBar;
+class WaybillPrinting;
 
 // The main window: menus, toolbar, the left panel with the table list, the record view with
 // its five pages and the status bar. It opens the login and, at its first activation, runs
@@ -38,6 +42,8 @@ public:
     void showLogin();
 
     records::ui::RecordPage *recordPage() const { return m_records; }
+    templates::ui::DesignerPage *designerPage() const { return m_designer; }
+    WaybillPrinting *printing() const { return m_printing; }
 
 public slots:
     // Shows the record view, opening the current table when no page is open.
@@ -79,6 +85,13 @@ private slots:
     void BitBtn33Click();
     void BitBtn34Click();
     void BitBtn35Click();
+    void N38Click();
+    void N42Click();
+    void N15Click(bool checked);
+    void N01Click(bool checked);
+    void N41Click();
+    void N56Click();
+    void PageControl1Change();
 
 private:
     void buildMenus();
@@ -98,6 +111,9 @@ private:
     bool recordsShown() const;
     bool askBeforeSearch();
     void alignColumn(Qt::Alignment alignment);
+    void openSenders();
+    // The check marks that belong to the open template.
+    void showTemplateChecks();
 
     data::TDataModule1 &m_module;
     bool m_loginFailed = true;
@@ -115,6 +131,8 @@ private:
     QTabWidget *PageControl1 = nullptr;
     records::ui::RecordPage *m_records = nullptr;
     search::SingleFieldSearch *m_search = nullptr;
+    templates::ui::DesignerPage *m_designer = nullptr;
+    WaybillPrinting *m_printing = nullptr;
     StatusPanelBar *StatusBar1 = nullptr;
 };
 

@@ -560,6 +560,22 @@ void DesignerPage::RadioButton3Click() { setFeedDirection(TDanJuCanShu::FeedDire
 
 void DesignerPage::RadioButton4Click() { setFeedDirection(TDanJuCanShu::FeedDirection::Vertical); }
 
+QString DesignerPage::zuoBianJuText() const { return ZuoBianJuEdit->text(); }
+
+QString DesignerPage::shangBianJuText() const { return ShangBianJuEdit->text(); }
+
+void DesignerPage::setOffsetTexts(const QString &zuoBianJu, const QString &shangBianJu)
+{
+    ZuoBianJuEdit->setText(zuoBianJu);
+    ShangBianJuEdit->setText(shangBianJu);
+}
+
+void DesignerPage::chooseFeedDirection(TDanJuCanShu::FeedDirection direction)
+{
+    (direction == TDanJuCanShu::FeedDirection::Vertical ? RadioButton4 : RadioButton3)->setChecked(true);
+    setFeedDirection(direction);
+}
+
 void DesignerPage::setFeedDirection(TDanJuCanShu::FeedDirection direction)
 {
     if (!m_document.isOpen())

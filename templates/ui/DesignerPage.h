@@ -44,6 +44,13 @@ public:
     // sender of me; while khzl is closed each item shows its field name.
     void fillFromRecord();
 
+    // "左边距" and "上边距" as typed, for the print commands; the preview writes them back.
+    QString zuoBianJuText() const;
+    QString shangBianJuText() const;
+    void setOffsetTexts(const QString &zuoBianJu, const QString &shangBianJu);
+    // The feed direction buttons below the paper, as if one was clicked.
+    void chooseFeedDirection(TDanJuCanShu::FeedDirection direction);
+
     TemplateDocument &document() { return m_document; }
     PaperView *paperView() const { return m_paper; }
     QUndoStack *undoStack() const;

@@ -6,6 +6,10 @@
 #include "SqlText.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -32,6 +36,23 @@ void ProgramFolder::writeList(const QString &name, const QStringList &lines) con
     QString error;
     if (!settings::ListFile::write(path(name), lines, &error))
         qFatal("cannot write %s: %s", qPrintable(name), qPrintable(error));
+}
+
+void ProgramFolder::copyInstalled() const
+{
+    const QDir source(QStringLiteral(JIANJIE_INSTALL_SOURCE));
+    QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString relative = source.relativeFilePath(file);
+        // The server list is the test's own.
+        if (relative == u"ServerList.Cfg"_s)
+            continue;
+        const QString target = path(relative);
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            qFatal("cannot copy %s", qPrintable(relative));
+    }
 }
 
 QStringList ProgramFolder::readList(const QString &name) const

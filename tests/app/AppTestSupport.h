@@ -21,6 +21,8 @@ public:
     bool exists(const QString &name) const;
     void writeList(const QString &name, const QStringList &lines) const;
     QStringList readList(const QString &name) const;
+    // The installed templates, pictures and settings files, as a real program folder has them.
+    void copyInstalled() const;
 
 private:
     QTemporaryDir m_dir;

@@ -5,6 +5,11 @@
 #include "TDataModule1.h"
 #include "TestMain.h"
 #include "Tmain.h"
+#include "WaybillPrinting.h"
+
+#include "DesignerPage.h"
+#include "PrintDestination.h"
+#include "TemplateDocument.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +18,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace jianjie;
@@ -55,8 +62,17 @@ private slots:
     void exitWithUnsavedRecords_data();
     void exitWithUnsavedRecords();
     void freshInstallLogsInWithDefaultAccount();
+    void designerPageOpensTheDefaultTemplate();
+    void printCurrentWaybillIntoPdf_data();
+    void printCurrentWaybillIntoPdf();
+    void batchPrintOpensItsDialog();
+    void templateChecksInTheSettingsMenu();
+    void administratorWindows_data();
+    void administratorWindows();
 
 private:
+    // Prints into a PDF file that the scripted prompter names, whatever printers the machine has.
+    void printIntoPdf();
     // Logs in through the login window and shows the main window, as the program does.
     void start(const QString &user = u"admin"_s, const QString &password = u"1"_s);
     template<typename T>
@@ -166,8 +182,9 @@ void TmainTest::startupFillsTheWindow()
     QVERIFY(!control<QAction>(u"DESC_data"_s)->isVisible());
     QVERIFY(!control<QAction>(u"ASEC_data"_s)->isVisible());
     // Commands of windows not built yet are there but cannot be run.
-    QVERIFY(!control<QAction>(u"N38"_s)->isEnabled());
-    QVERIFY(!control<QPushButton>(u"BitBtn14"_s)->isEnabled());
+    QVERIFY(!control<QAction>(u"N68"_s)->isEnabled());
+    QVERIFY(control<QAction>(u"N38"_s)->isEnabled());
+    QVERIFY(control<QPushButton>(u"BitBtn14"_s)->isEnabled());
 
     m_window->resize(1253, 855);
     QVERIFY(m_window->grab().save(u"Tmain.png"_s));
@@ -339,6 +356,122 @@ void TmainTest::freshInstallLogsInWithDefaultAccount()
     QCOMPARE(control<QListWidget>(u"lbTables"_s)->item(0)->text(), u"客户基本数据"_s);
     QVERIFY(control<QTableView>(u"DBGrid1"_s)->model()->rowCount() > 0);
     QCOMPARE(m_window->windowTitle(), u"笺捷1.1 [数据库：笺捷] [当前用户：admin]"_s);
+}
+
+void TmainTest::printIntoPdf()
+{
+    const QString pdf = printing::ui::PrintDestination::pdfChoice;
+    m_window->printing()->setDestinations(
+        {[pdf] { return QStringList{pdf}; }, [pdf] { return pdf; }, &printing::ui::PrintDestination::open});
+}
+
+void TmainTest::designerPageOpensTheDefaultTemplate()
+{
+    m_folder->copyInstalled();
+    start();
+    templates::ui::DesignerPage *designer = m_window->designerPage();
+    QCOMPARE(designer->parentWidget()->objectName(), u"TabSheet2"_s);
+    QVERIFY(designer->document().isOpen());
+    QVERIFY(!designer->document().name().isEmpty());
+
+    // The page shows the current record; its "保存" writes the template.
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
+    const QString file = m_folder->path(u"danju/"_s + designer->document().name() + u".cs"_s);
+    QFile::remove(file);
+    control<QAction>(u"SaveButton"_s)->trigger();
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(QFileInfo(file).size(), qint64(19448));
+    QCOMPARE(m_prompter->messages(), QStringList());
+}
+
+void TmainTest::printCurrentWaybillIntoPdf_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("menu") << u"N38"_s;
+    QTest::newRow("recordPageButton") << u"BitBtn14"_s;
+}
+
+void TmainTest::printCurrentWaybillIntoPdf()
+{
+    QFETCH(QString, command);
+    m_folder->copyInstalled();
+    start();
+    printIntoPdf();
+    QVERIFY(m_module->khzl->moveTo(3));
+    const QString phone = m_module->khzl->fieldValue(u"手机"_s).toString();
+    QVERIFY(!phone.isEmpty());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"当前.pdf"_s);
+    m_prompter->answerSaveFile(file);
+    if (command == u"N38"_s)
+        control<QAction>(command)->trigger();
+    else
+        control<QPushButton>(command)->click();
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {file, u"-"_s});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(phone));
+    QCOMPARE(m_module->khzl->currentRow(), 3);
+}
+
+void TmainTest::batchPrintOpensItsDialog()
+{
+    m_folder->copyInstalled();
+    start();
+    printIntoPdf();
+    QString caption;
+    test::ModalStep batch([&](QWidget *window) { caption = window->windowTitle(); });
+    control<QAction>(u"N42"_s)->trigger();
+    QVERIFY(batch.ran());
+    QCOMPARE(caption, u"批量打印:  "_s + m_window->designerPage()->document().name());
+    // Closing it keeps the day's count.
+    QVERIFY(QDir(m_folder->path(u"tj"_s)).exists());
+}
+
+void TmainTest::templateChecksInTheSettingsMenu()
+{
+    m_folder->copyInstalled();
+    start();
+    templates::TDanJuCanShu &record = m_window->designerPage()->document().record();
+    for (const bool on : {true, false}) {
+        record.setAutoPrinter(!on);
+        record.setPostBuLing(!on);
+        control<QMenu>(u"SettingsMenu"_s)->aboutToShow();
+        QCOMPARE(control<QAction>(u"N15"_s)->isChecked(), !on);
+        control<QAction>(u"N15"_s)->trigger();
+        control<QAction>(u"N01"_s)->trigger();
+        QCOMPARE(record.autoPrinter(), on);
+        QCOMPARE(record.postBuLing(), on);
+    }
+}
+
+void TmainTest::administratorWindows_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("rights") << u"admin"_s << u"1"_s << u"N41"_s << u"Tqxglw"_s;
+    QTest::newRow("accessRecords") << u"admin"_s << u"1"_s << u"N56"_s << u"Tsearchfwjlw"_s;
+    QTest::newRow("rightsNotForClerks") << u"clerk"_s << u"2"_s << u"N41"_s << QString();
+    QTest::newRow("accessRecordsNotForClerks") << u"clerk"_s << u"2"_s << u"N56"_s << QString();
+}
+
+void TmainTest::administratorWindows()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    start(user, password);
+    QString opened;
+    test::ModalStep step([&](QWidget *modal) { opened = modal->objectName(); });
+    control<QAction>(command)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, window);
+    // The access records are written again afterwards.
+    QVERIFY(m_module->fwjl->isOpen());
 }
 
 JIANJIE_TEST_MAIN(TmainTest)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace jianjie::printing {
+class PrintTarget;
+}
+namespace jianjie::data {
+class TDataModule1;
+}
+namespace jianjie::records::ui {
+class RecordPage;
+}
+namespace jianjie::templates::ui {
+class DesignerPage;
+}
+
+namespace jianjie::app::ui {
+
+// The main window's print commands on the template the designer page has open:
+// "打印当前快递单" (also the record page's "打印") and "批量打印快递单".
+class WaybillPrinting : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where forms can go and how a run gets its target.
+    struct Destinations
+    {
+        std::function<QStringList()> choices;
+        std::function<QString()> defaultChoice;
+        std::function<std::unique_ptr<printing::PrintTarget>(const QString &choice)> open;
+    };
+
+    // Prints to the system's printers or a PDF file.
+    WaybillPrinting(data::TDataModule1 &module, templates::ui::DesignerPage &designer,
+                    records::ui::RecordPage &records, QWidget *window);
+
+    void setDestinations(Destinations destinations);
+
+    // N38Click
+    void printCurrent();
+    // N42Click
+    void printBatch();
+
+signals:
+    // The check mark of "自动设置打印机" follows the batch dialog's.
+    void autoPrinterChanged(bool on);
+
+private:
+    bool templateOpen();
+
+    data::TDataModule1 &m_module;
+    templates::ui::DesignerPage &m_designer;
+    records::ui::RecordPage &m_records;
+    QWidget *m_window;
+    Destinations m_destinations;
+};
+
+} // namespace jianjie::app::ui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PrintTarget.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace jianjie::printing::ui {
+
+// Where forms go: a printer of the system, or a PDF file the user names when the run starts
+// (a desk keeps or mails a batch as PDF; a desk without a printer still prints).
+class PrintDestination
+{
+public:
+    static inline const QString pdfChoice = QStringLiteral("PDF文件");
+
+    // The printers of the system, then the PDF choice.
+    static QStringList choices();
+    // The system's default printer; the PDF choice when there is no printer.
+    static QString defaultChoice();
+    // A target for `choice`; for the PDF choice the user names the file first. nullptr when the
+    // user cancelled.
+    static std::unique_ptr<PrintTarget> open(const QString &choice);
+};
+
+} // namespace jianjie::printing::ui

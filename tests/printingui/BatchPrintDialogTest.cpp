@@ -1,0 +1,340 @@
+#include "BatchPrintDialog.h"
+
+#include "PrintFixture.h"
+
+#include "FilledWaybill.h"
+#include "PrintCounters.h"
+#include "PrintMessages.h"
+#include "RecordingTarget.h"
+
+#include "ListFile.h"
+#include "ScriptedPrompter.h"
+#include "ServerFixture.h"
+#include "TDataModule1.h"
+
+#include "TestMain.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace jianjie;
+using namespace jianjie::templates;
+using namespace Qt::StringLiterals;
+using printing::RecordingTarget;
+using printing::ui::BatchPrintDesk;
+using printing::ui::BatchPrintDialog;
+
+namespace {
+
+const QDate today(2026, 12, 12);
+
+// A recording printer that presses "停止打印" as its `stopAt`-th page begins, as a user would
+// while the run is going.
+class StoppingTarget : public RecordingTarget
+{
+public:
+    StoppingTarget(BatchPrintDialog *dialog, int stopAt) : m_dialog(dialog), m_stopAt(stopAt) {}
+    bool newPage() override
+    {
+        if (++m_pages == m_stopAt)
+            m_dialog->findChild<QPushButton *>(u"stopPrint"_s)->click();
+        return RecordingTarget::newPage();
+    }
+
+private:
+    BatchPrintDialog *m_dialog;
+    int m_stopAt;
+    int m_pages = 1;
+};
+
+} // namespace
+
+// The batch dialog on a desk logged in to a test server with the demo orders and the installed
+// express waybill, printing onto recording printers.
+class BatchPrintDialogTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::InstalledCopy> m_copy;
+    std::unique_ptr<test::ServerFixture> m_server;
+    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<TemplateDocument> m_document;
+    std::unique_ptr<FilledWaybill> m_waybill;
+    std::unique_ptr<PrintCommands> m_commands;
+    std::unique_ptr<BatchPrintDialog> m_dialog;
+    int m_targetsOpened = 0;
+    int m_stopAt = 0;
+    bool m_cancelFile = false;
+    QList<TDanJuCanShu::FeedDirection> m_feeds;
+    QList<bool> m_autoPrinter;
+
+    data::ClientDataset &khzl() { return *m_module->khzl; }
+
+    BatchPrintDialog &openDialog(qint64 recordTotal = 300)
+    {
+        BatchPrintDesk desk;
+        desk.selectedRows = [] { return QList<int>{5, 2}; };
+        desk.showPageOf = [](qint64) { return true; };
+        desk.firstNumber = [] { return qint64(1); };
+        desk.recordTotal = [recordTotal] { return recordTotal; };
+        desk.chooseFeed = [this](TDanJuCanShu::FeedDirection direction) { m_feeds << direction; };
+        desk.autoPrinterChanged = [this](bool on) { m_autoPrinter << on; };
+        desk.openTarget = [this](const QString &) -> std::unique_ptr<printing::PrintTarget> {
+            ++m_targetsOpened;
+            if (m_cancelFile)
+                return nullptr;
+            return std::make_unique<StoppingTarget>(m_dialog.get(), m_stopAt);
+        };
+        desk.destinations = {u"记录打印机"_s, u"PDF文件"_s};
+        desk.currentDestination = u"记录打印机"_s;
+        m_dialog = std::make_unique<BatchPrintDialog>(*m_module, *m_commands, m_document->record(),
+                                                      m_document->name(), std::move(desk), today);
+        return *m_dialog;
+    }
+
+    template<typename Widget>
+    Widget *control(const QString &name)
+    {
+        Widget *widget = m_dialog->findChild<Widget *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+
+    void click(const QString &name) { control<QAbstractButton>(name)->click(); }
+
+    void setRange(const QString &from, const QString &to)
+    {
+        click(u"scopeRange"_s);
+        control<QLineEdit>(u"rangeFrom"_s)->setText(from);
+        control<QLineEdit>(u"rangeTo"_s)->setText(to);
+    }
+
+    QList<int> printedRows() const { return m_dialog->lastReport().printedRows(); }
+
+private slots:
+    void init()
+    {
+        m_copy = std::make_unique<test::InstalledCopy>();
+        m_server = std::make_unique<test::ServerFixture>();
+        m_prompter = std::make_unique<platform::ScriptedPrompter>();
+        platform::Prompter::setInstance(m_prompter.get());
+        m_module = std::make_unique<data::TDataModule1>();
+        data::TDataModule1 &module = *m_module;
+        module.session().LoginUser = u"admin"_s;
+        module.sk().setHost(m_server->host());
+        module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
+        module.openQuery(*module.zh, {u"Select * from 员工账号,组权限"_s, u"where 用户名称 ='admin'"_s,
+                                      u"and 组名=所属组名"_s});
+        module.openQuery(*module.khzl, {u"select * from 客户基本数据"_s, u"order by ID"_s});
+        module.openQuery(*module.me, {u"Select * from 用户基本资料"_s});
+
+        m_document = std::make_unique<TemplateDocument>(m_copy->open(u"快递单"_s));
+        m_document->record().setAutoPrinter(true);
+        m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
+        m_commands = std::make_unique<PrintCommands>(module, *m_document, *m_waybill);
+        m_targetsOpened = 0;
+        m_stopAt = 0;
+        m_cancelFile = false;
+        m_feeds.clear();
+        m_autoPrinter.clear();
+    }
+
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_commands.reset();
+        m_waybill.reset();
+        m_document.reset();
+        m_module.reset();
+        platform::Prompter::setInstance(nullptr);
+        m_prompter.reset();
+        m_server.reset();
+        m_copy.reset();
+    }
+
+    void rangeFieldsOnlyWithRange_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("all") << u"scopeAll"_s << false;
+        QTest::newRow("current") << u"scopeCurrent"_s << false;
+        QTest::newRow("selected") << u"scopeSelected"_s << false;
+        QTest::newRow("range") << u"scopeRange"_s << true;
+    }
+
+    void rangeFieldsOnlyWithRange()
+    {
+        QFETCH(QString, scope);
+        QFETCH(bool, enabled);
+        openDialog();
+        QVERIFY(control<QRadioButton>(u"scopeCurrent"_s)->isChecked());
+        click(scope);
+        QCOMPARE(control<QLineEdit>(u"rangeFrom"_s)->isEnabled(), enabled);
+        QCOMPARE(control<QLineEdit>(u"rangeTo"_s)->isEnabled(), enabled);
+        QCOMPARE(control<QPushButton>(u"continuePrint"_s)->isEnabled(), enabled);
+    }
+
+    void scopesPrintTheirRecords_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<int>("forms");
+        QTest::newRow("currentTwice") << u"scopeCurrent"_s << 2 << QList<int>{4} << 2;
+        QTest::newRow("selectedInSelectionOrder") << u"scopeSelected"_s << 1 << QList<int>{5, 2} << 2;
+    }
+
+    void scopesPrintTheirRecords()
+    {
+        QFETCH(QString, scope);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, rows);
+        QFETCH(int, forms);
+        QVERIFY(khzl().moveTo(4));
+        openDialog();
+        click(scope);
+        control<QSpinBox>(u"copies"_s)->setValue(copies);
+        click(u"startPrint"_s);
+        QCOMPARE(printedRows(), rows);
+        QCOMPARE(m_dialog->lastReport().forms, forms);
+        QCOMPARE(control<QLineEdit>(u"runCount"_s)->text(), QString::number(forms));
+        QCOMPARE(control<QLineEdit>(u"todayCount"_s)->text(), QString::number(forms));
+        QCOMPARE(control<QLabel>(u"statusText"_s)->text(), PrintMessages::finished);
+    }
+
+    // 1..10 of 25 records, then 继续打印 twice: 11..20, 21..25, then nothing is left.
+    void continueWalksTheRangeToTheEnd()
+    {
+        openDialog(25);
+        setRange(u"1"_s, u"10"_s);
+        click(u"startPrint"_s);
+        QCOMPARE(printedRows().size(), 10);
+        click(u"continuePrint"_s);
+        QCOMPARE(control<QLineEdit>(u"rangeFrom"_s)->text(), u"11"_s);
+        QCOMPARE(control<QLineEdit>(u"rangeTo"_s)->text(), u"20"_s);
+        QCOMPARE(printedRows(), (QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+        click(u"continuePrint"_s);
+        QCOMPARE(printedRows(), (QList<int>{20, 21, 22, 23, 24}));
+        QVERIFY(m_prompter->messages().isEmpty());
+        click(u"continuePrint"_s);
+        QCOMPARE(m_prompter->messages(), QStringList{PrintMessages::allPrinted});
+        QCOMPARE(m_targetsOpened, 3);
+        QCOMPARE(control<QLineEdit>(u"todayCount"_s)->text(), u"25"_s);
+    }
+
+    void fieldsThatStopARun_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fromNotANumber") << u"scopeRange"_s << u"x"_s << u"5"_s << u"startPrint"_s
+                                        << u"“x”不是有效的整数！"_s;
+        QTest::newRow("toNotANumber") << u"scopeRange"_s << u"1"_s << u"5.5"_s << u"continuePrint"_s
+                                      << u"“5.5”不是有效的整数！"_s;
+        QTest::newRow("backwards") << u"scopeRange"_s << u"9"_s << u"3"_s << u"startPrint"_s << u"记录范围不正确！"_s;
+        QTest::newRow("continueWithoutRange") << u"scopeAll"_s << u"1"_s << u"1"_s << u"continuePrint"_s
+                                              << PrintMessages::rangeOnly;
+    }
+
+    void fieldsThatStopARun()
+    {
+        QFETCH(QString, scope);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        openDialog();
+        setRange(from, to);
+        click(scope);
+        // "继续打印" is greyed without a range; its handler must refuse all the same.
+        QPushButton *pressed = control<QPushButton>(button);
+        pressed->setEnabled(true);
+        pressed->click();
+        QCOMPARE(m_prompter->messages(), QStringList{message});
+        QCOMPARE(m_targetsOpened, 0);
+    }
+
+    void correctionThatIsNoNumberPrintsNothing()
+    {
+        openDialog();
+        m_dialog->setCorrection(u"1x"_s, u"0"_s);
+        click(u"startPrint"_s);
+        QCOMPARE(m_prompter->messages(), QStringList{PrintMessages::correctionNotNumbers});
+        QCOMPARE(m_dialog->lastReport().forms, 0);
+    }
+
+    // Stopping between forms keeps what printed, counts only that, and says so.
+    void stopBetweenForms()
+    {
+        openDialog();
+        click(u"scopeAll"_s);
+        m_stopAt = 4;
+        click(u"startPrint"_s);
+        QCOMPARE(m_dialog->lastReport().status, PrintReport::Status::Cancelled);
+        // The form whose page had begun is finished; none follows it.
+        QCOMPARE(m_dialog->lastReport().forms, 4);
+        QCOMPARE(control<QLineEdit>(u"todayCount"_s)->text(), u"4"_s);
+        QVERIFY(control<QLabel>(u"statusText"_s)->text().contains(u"4"_s));
+        QVERIFY(control<QPushButton>(u"startPrint"_s)->isEnabled());
+        QVERIFY(!control<QPushButton>(u"stopPrint"_s)->isEnabled());
+    }
+
+    void cancelledFileChoicePrintsNothing()
+    {
+        openDialog();
+        m_cancelFile = true;
+        click(u"startPrint"_s);
+        QCOMPARE(m_targetsOpened, 1);
+        QCOMPARE(control<QLineEdit>(u"todayCount"_s)->text(), u"0"_s);
+        QCOMPARE(control<QLabel>(u"statusText"_s)->text(), u"工作状态"_s);
+    }
+
+    void countersWrittenOnClose_data()
+    {
+        QTest::addColumn<bool>("byBack");
+        QTest::newRow("back") << true;
+        QTest::newRow("closeBox") << false;
+    }
+
+    void countersWrittenOnClose()
+    {
+        QFETCH(bool, byBack);
+        QVERIFY(QDir().mkpath(QFileInfo(PrintCounters::totalPath()).path()));
+        QVERIFY(settings::ListFile::writeValue(PrintCounters::totalPath(), u"40"_s));
+        openDialog();
+        QCOMPARE(control<QLineEdit>(u"totalCount"_s)->text(), u"40"_s);
+        control<QSpinBox>(u"copies"_s)->setValue(3);
+        click(u"startPrint"_s);
+        if (byBack)
+            click(u"back"_s);
+        else
+            m_dialog->close();
+        const PrintCounters stored = PrintCounters::load(today);
+        QCOMPARE(stored.today(), 3);
+        QCOMPARE(stored.total(), 43);
+    }
+
+    void feedAndAutoPrinterGoToTheMainWindow()
+    {
+        openDialog();
+        click(u"feedVertical"_s);
+        QCOMPARE(m_feeds, QList<TDanJuCanShu::FeedDirection>{TDanJuCanShu::FeedDirection::Vertical});
+        QVERIFY(control<QCheckBox>(u"autoPrinter"_s)->isChecked());
+        click(u"autoPrinter"_s);
+        QCOMPARE(m_document->record().autoPrinter(), false);
+        QCOMPARE(m_autoPrinter, QList<bool>{false});
+    }
+};
+
+JIANJIE_TEST_MAIN(BatchPrintDialogTest)
+#include "BatchPrintDialogTest.moc"
