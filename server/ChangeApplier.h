@@ -28,6 +28,9 @@ public:
 
 private:
     QStringList tableColumns(const QString &nativeTable);
+    // One transaction over all changes; false, with everything undone, when a statement
+    // failed while `savepoints` was off.
+    bool applyAll(const QList<RowChange> &changes, bool savepoints, ApplyOutcome *outcome);
     // Empty when the change was written; otherwise why it was refused.
     QString applyOne(const RowChange &change, qint64 *insertedId);
 
