@@ -47,7 +47,7 @@ std::optional<QImage> IconAndMessages::loadPicture(const QString &path, QString 
     return picture;
 }
 
-FilledMessage IconAndMessages::buildBox(const TemplateDocument &document, int k, QSize paper)
+FilledMessage IconAndMessages::placeBox(const TemplateDocument &document, int k, QSize paper)
 {
     const TDanJuCanShu &record = document.record();
     const QSize stored = record.liuYanSize(k);
@@ -57,6 +57,12 @@ FilledMessage IconAndMessages::buildBox(const TemplateDocument &document, int k,
     const int top = qMax(pos.y, 0);
     box.rect = QRect(QPoint(left, top), stored.expandedTo(MinBoxSize));
     box.font = LabelFont::unscaled(record.liuYanFont(k));
+    return box;
+}
+
+FilledMessage IconAndMessages::buildBox(const TemplateDocument &document, int k, QSize paper)
+{
+    FilledMessage box = placeBox(document, k, paper);
     box.text = LiuYanFiles::text(document.name(), k);
     return box;
 }

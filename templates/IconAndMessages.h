@@ -29,9 +29,11 @@ public:
     // A picture in any format the system reads (jpg, bmp, ico); nullopt with the reason.
     static std::optional<QImage> loadPicture(const QString &path, QString *error = nullptr);
 
-    // Message box k of the open template as it is built: size from the record, raised to at
-    // least MinBoxSize; a left below 0 or beyond the paper's width and a top below 0 become 0;
-    // text from the files. `paper` is the paper panel in designer pixels.
+    // Message box k of the open template as it is built, without its text: size from the
+    // record, raised to at least MinBoxSize; a left below 0 or beyond the paper's width and a
+    // top below 0 become 0. `paper` is the paper panel in designer pixels.
+    static FilledMessage placeBox(const TemplateDocument &document, int k, QSize paper);
+    // placeBox with the text from the files.
     static FilledMessage buildBox(const TemplateDocument &document, int k, QSize paper);
     static QList<FilledMessage> buildBoxes(const TemplateDocument &document, QSize paper);
     // The texts to save, box k at k − 1.

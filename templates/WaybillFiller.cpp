@@ -337,6 +337,7 @@ WaybillFiller::Report WaybillFiller::fill(FilledWaybill &waybill, const Template
     Report report;
     if (!record.isOpen())
         return report;
+    report.filled = true;
     Fill(waybill, document, record, sender, now, report).run();
     return report;
 }

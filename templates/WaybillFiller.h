@@ -28,9 +28,10 @@ public:
     static inline const QString amountFieldName = QStringLiteral("金额小写");
     static inline const QString moneyOrderMark = QStringLiteral("汇款单");
 
-    // What was wrong; nothing is filled from a closed record dataset.
     struct Report
     {
+        // False when the record dataset was closed and nothing was filled.
+        bool filled = false;
         // Fields the template or a 连续 list names that their dataset lacks; each once.
         QStringList missingFields;
         // Pictures that could not be read, amounts that do not fit the boxes.

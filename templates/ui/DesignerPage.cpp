@@ -7,6 +7,8 @@
 #include "DesignerScale.h"
 #include "FilledWaybill.h"
 #include "ItemLabel.h"
+#include "LiuYanMemo.h"
+#include "Named.h"
 #include "PaperPanel.h"
 #include "PaperSizes.h"
 #include "PaperView.h"
@@ -14,7 +16,10 @@
 #include "TDataModule1.h"
 #include "TemplateMessages.h"
 #include "TfxrprintField.h"
+#include "Tliuyanw.h"
 #include "Tselectfield_dj.h"
+#include "Tsetliuyan.h"
+#include "Ttbw.h"
 #include "WaybillFiller.h"
 
 #include <QAction>
@@ -42,13 +47,6 @@ namespace jianjie::templates::ui {
 namespace {
 
 constexpr int BoxCount = 16;
-
-template<typename Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QStringList fieldNames(const data::ClientDataset &dataset)
 {
@@ -88,6 +86,8 @@ void DesignerPage::buildControls()
     setObjectName(QStringLiteral("DesignerPage"));
     m_paper = new PaperView;
     connect(m_paper, &PaperView::positionText, this, &DesignerPage::positionText);
+    connect(m_paper, &PaperView::liuYanDoubleClicked, this, &DesignerPage::Memo2DblClick);
+    connect(m_paper, &PaperView::tuBiaoDoubleClicked, this, &DesignerPage::set_tbClick);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(buildParameters());
@@ -226,6 +226,15 @@ QWidget *DesignerPage::buildItemGroup(ItemGroup group)
         fields->addWidget(UpDown7);
     }
     fields->addStretch(1);
+    if (sxr) {
+        auto *icon = named(new QPushButton(QStringLiteral("设置图标")), QStringLiteral("set_tb"));
+        auto *messages = named(new QPushButton(QStringLiteral("设置留言")), QStringLiteral("Button6"));
+        messages->setToolTip(QStringLiteral("设置留言数量"));
+        connect(icon, &QPushButton::clicked, this, &DesignerPage::set_tbClick);
+        connect(messages, &QPushButton::clicked, this, &DesignerPage::Button6Click);
+        fields->addWidget(icon);
+        fields->addWidget(messages);
+    }
     auto *define = named(new QPushButton(QStringLiteral("定义选项")), sxr ? QStringLiteral("Button12") : QStringLiteral("Button1"));
     define->setToolTip(sxr ? QStringLiteral("定义收信人打印内容") : QStringLiteral("定义发信人打印内容"));
     connect(define, &QPushButton::clicked, this, sxr ? &DesignerPage::Button12Click : &DesignerPage::Button1Click);
@@ -400,6 +409,30 @@ void DesignerPage::Button1Click()
     fillFromRecord();
 }
 
+void DesignerPage::Button6Click()
+{
+    if (!m_document.isOpen())
+        return;
+    m_paper->clearLiuYan();
+    Tliuyanw(m_module, m_document, this).exec();
+    m_paper->Create_LiuYan_Memo();
+    fillFromRecord();
+}
+
+void DesignerPage::set_tbClick()
+{
+    if (!m_document.isOpen())
+        return;
+    m_paper->endDrag();
+    Ttbw(m_module, m_document.record(), *m_paper->tuBiao(), this).exec();
+    m_paper->endDrag();
+}
+
+void DesignerPage::Memo2DblClick(LiuYanMemo *memo)
+{
+    Tsetliuyan(m_module, m_document, *memo, this).exec();
+}
+
 void DesignerPage::showGroupAgain(ItemGroup group)
 {
     Init_CheckBoxes(group);
@@ -492,6 +525,11 @@ bool DesignerPage::saveTemplate()
         m_module.ShowMessage_jd(TemplateMessages::forResult(result));
         return false;
     }
+    QString error;
+    if (!m_paper->Save_LiuYan(&error)) {
+        m_module.ShowMessage_jd(QStringLiteral("保存留言出错！\n") + error);
+        return false;
+    }
     saveTree();
     return true;
 }
@@ -506,16 +544,19 @@ void DesignerPage::fillFromRecord()
 {
     if (!m_document.isOpen())
         return;
+    FilledWaybill filled = waybill();
     const DatasetRecords record(*m_module.khzl);
-    if (!record.isOpen()) {
-        m_paper->showDesignTexts();
-        return;
-    }
-    FilledWaybill waybill = FilledWaybill::build(m_document);
     const DatasetRecords sender(*m_module.me);
     // Missing fields and unreadable photos are the print run's to report, not every move's.
-    WaybillFiller::fill(waybill, m_document, record, &sender, QDateTime::currentDateTime());
-    m_paper->showFilled(waybill);
+    if (WaybillFiller::fill(filled, m_document, record, &sender, QDateTime::currentDateTime()).filled)
+        m_paper->showFilled(filled);
+    else
+        m_paper->showDesignTexts();
+}
+
+FilledWaybill DesignerPage::waybill() const
+{
+    return m_paper->waybill();
 }
 
 void DesignerPage::UpDown1Click()

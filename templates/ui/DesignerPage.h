@@ -19,8 +19,13 @@ namespace jianjie::data {
 class TDataModule1;
 }
 
+namespace jianjie::templates {
+class FilledWaybill;
+}
+
 namespace jianjie::templates::ui {
 
+class LiuYanMemo;
 class PaperView;
 
 // The page "快递单设置" of the main window: the template tree with its commands, the paper of
@@ -43,6 +48,9 @@ public:
     // SetKhZl_To_TongXunDanJu: the labels show the current record of khzl and the current
     // sender of me; while khzl is closed each item shows its field name.
     void fillFromRecord();
+    // The open template as the designer shows it, typed message texts and the icon included:
+    // what the print commands and the preview fill and draw.
+    FilledWaybill waybill() const;
 
     // "左边距" and "上边距" as typed, for the print commands; the preview writes them back.
     QString zuoBianJuText() const;
@@ -78,6 +86,9 @@ private:
     void itemBoxClick(ItemRef ref);
     void Button12Click();
     void Button1Click();
+    void Button6Click();
+    void set_tbClick();
+    void Memo2DblClick(LiuYanMemo *memo);
 
     void buildControls();
     QWidget *buildTreePanel();

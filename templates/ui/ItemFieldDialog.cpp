@@ -1,5 +1,6 @@
 #include "ItemFieldDialog.h"
 
+#include "Named.h"
 #include "TDataModule1.h"
 
 #include <QComboBox>
@@ -14,17 +15,6 @@
 #include <QVBoxLayout>
 
 namespace jianjie::templates::ui {
-
-namespace {
-
-template<typename Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 ItemFieldDialog::ItemFieldDialog(data::TDataModule1 &module, ItemGroup group, const QStringList &fields,
                                  TDanJuCanShu &record, QWidget *parent)

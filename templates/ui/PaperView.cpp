@@ -4,12 +4,17 @@
 #include "DesignerGeometry.h"
 #include "DesignerRecord.h"
 #include "DesignerScale.h"
+#include "DragFilter.h"
 #include "FilledWaybill.h"
+#include "IconAndMessages.h"
+#include "LiuYanFiles.h"
+#include "LiuYanMemo.h"
 #include "MoveItemCommand.h"
 #include "NudgeItemCommand.h"
 #include "PaperPanel.h"
 #include "Prompter.h"
 #include "TemplateDocument.h"
+#include "TuBiaoImage.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -48,12 +53,23 @@ QFont withStyleOf(QFont font, const QFont &style)
     return font;
 }
 
+LabelFont memoFont(const LiuYanMemo &memo)
+{
+    LabelFont font;
+    font.face = memo.font();
+    font.points = font.face.pointSize() > 0 ? font.face.pointSize() : QFontInfo(font.face).pointSize();
+    font.screenPoints = font.points;
+    font.colour = memo.textColor();
+    return font;
+}
+
 } // namespace
 
 PaperView::PaperView(QWidget *parent)
     : QScrollArea(parent)
     , m_canvas(new QWidget)
     , m_panel(new PaperPanel(m_canvas))
+    , m_icon(new TuBiaoImage(m_panel))
 {
     setObjectName(QStringLiteral("ScrollBox2"));
     setWidget(m_canvas);
@@ -66,6 +82,11 @@ PaperView::PaperView(QWidget *parent)
         frame->hide();
         m_frames << frame;
     }
+    m_icon->hide();
+    connect(m_icon->mouse(), &DragFilter::pressed, this, &PaperView::TuBiaoImageMouseDown);
+    connect(m_icon->mouse(), &DragFilter::moved, this, &PaperView::TuBiaoImageMouseMove);
+    connect(m_icon->mouse(), &DragFilter::released, this, &PaperView::TuBiaoImageMouseUp);
+    connect(m_icon->mouse(), &DragFilter::doubleClicked, this, &PaperView::TuBiaoImageDblClick);
     connect(m_panel, &PaperPanel::mouseMoved, this, &PaperView::Panel_xfMouseMove);
 }
 
@@ -94,9 +115,15 @@ void PaperView::showTemplate(TemplateDocument &document)
     m_panel->resize(DesignerScale::panelSize(document.record(), document.scale()));
     clearLabels(ItemGroup::Sxr);
     clearLabels(ItemGroup::Fxr);
+    const TDanJuCanShu &rec = document.record();
+    m_icon->setGeometry(rec.tuBiaoRect());
+    m_icon->setVisible(rec.tuBiaoVisible());
+    if (rec.tuBiaoVisible())
+        loadTuBiaoFile();
     createLabels(ItemGroup::Fxr);
     createLabels(ItemGroup::Sxr);
-    setPostFramesVisible(document.record().postKuangVisible());
+    Create_LiuYan_Memo();
+    setPostFramesVisible(rec.postKuangVisible());
     xinfenCenter();
 }
 
@@ -240,6 +267,7 @@ void PaperView::showItemPosition(ItemRef ref)
 void PaperView::Label1MouseDown(ItemLabel *label, QPoint at)
 {
     m_dragging = true;
+    m_dragFree = nullptr;
     m_grab = at;
     m_dragRef = label->ref();
     m_dragFrom = DesignerRecord::position(record(), m_dragRef);
@@ -290,6 +318,10 @@ void PaperView::endDrag()
     if (!m_dragging)
         return;
     m_dragging = false;
+    if (m_dragFree) {
+        m_dragFree = nullptr;
+        return;
+    }
     const auto to = DesignerRecord::position(record(), m_dragRef);
     if (to != m_dragFrom)
         m_undo.push(new MoveItemCommand(*this, m_dragRef, m_dragFrom, to, QStringLiteral("移动项目")));
@@ -396,6 +428,7 @@ void PaperView::LabelToXincs()
             DesignerRecord::setFont(rec, post, font);
         }
     }
+    rec.setTuBiaoRect(m_icon->geometry());
 }
 
 void PaperView::xinfenCenter()
@@ -442,6 +475,127 @@ void PaperView::showFilled(const FilledWaybill &waybill)
         for (int n = 1; n <= shown.digits.size(); ++n)
             shown.digits.at(n - 1)->setShownText(row.digits.at(size_t(n - 1)).text);
     }
+    const qsizetype boxes = std::min(waybill.messages.size(), m_memos.size());
+    for (qsizetype i = 0; i < boxes; ++i) {
+        // Only a box whose text the fill replaced, so the others keep their caret.
+        if (m_memos.at(i)->toPlainText() != waybill.messages.at(i).text)
+            m_memos.at(i)->setPlainText(waybill.messages.at(i).text);
+    }
+    if (waybill.icon.picture.cacheKey() != m_icon->picture().cacheKey())
+        m_icon->setPicture(waybill.icon.picture);
+}
+
+FilledWaybill PaperView::waybill() const
+{
+    FilledWaybill w = FilledWaybill::build(*m_document);
+    w.messages.clear();
+    for (const LiuYanMemo *memo : m_memos)
+        w.messages.append({memo->geometry(), memoFont(*memo), memo->toPlainText()});
+    w.icon.rect = m_icon->geometry();
+    w.icon.picture = m_icon->picture();
+    w.icon.path = m_icon->path();
+    return w;
+}
+
+void PaperView::Create_LiuYan_Memo()
+{
+    clearLiuYan();
+    const int count = record().liuYanCount();
+    for (int k = 1; k <= count; ++k) {
+        const FilledMessage box = IconAndMessages::placeBox(*m_document, k, m_panel->size());
+        auto *memo = new LiuYanMemo(k, m_panel);
+        memo->setGeometry(box.rect);
+        memo->setFont(box.font.screenFont());
+        memo->setTextColor(box.font.colour);
+        connect(memo->mouse(), &DragFilter::pressed, this, [this, memo](QPoint at) { liuyanMouseDown(memo, at); });
+        connect(memo->mouse(), &DragFilter::moved, this, [this, memo](QPoint at) { liuyanMouseMove(memo, at); });
+        connect(memo->mouse(), &DragFilter::released, this, &PaperView::liuyanMouseUp);
+        connect(memo->mouse(), &DragFilter::doubleClicked, this, [this, memo] { Memo2DblClick(memo); });
+        memo->show();
+        m_memos << memo;
+    }
+    Load_LiuYan();
+}
+
+void PaperView::Load_LiuYan()
+{
+    for (LiuYanMemo *memo : std::as_const(m_memos))
+        memo->setPlainText(LiuYanFiles::text(m_document->name(), memo->k()));
+}
+
+bool PaperView::Save_LiuYan(QString *error) const
+{
+    QStringList texts;
+    for (const LiuYanMemo *memo : m_memos)
+        texts << memo->toPlainText();
+    return LiuYanFiles::save(m_document->name(), texts, error);
+}
+
+void PaperView::clearLiuYan()
+{
+    endDrag();
+    qDeleteAll(m_memos);
+    m_memos.clear();
+}
+
+LiuYanMemo *PaperView::liuYan(int k) const { return k >= 1 && k <= m_memos.size() ? m_memos.at(k - 1) : nullptr; }
+
+void PaperView::loadTuBiaoFile()
+{
+    const QString path = IconAndMessages::iconPath();
+    const std::optional<QImage> picture = path.isEmpty() ? std::nullopt : IconAndMessages::loadPicture(path);
+    if (!picture) {
+        m_icon->setPath(QString());
+        return;
+    }
+    m_icon->setPicture(*picture);
+    m_icon->setPath(path);
+}
+
+void PaperView::startFreeDrag(QWidget *control, QPoint at)
+{
+    endDrag();
+    m_dragging = true;
+    m_grab = at;
+    m_dragFree = control;
+    emit positionText(DesignerGeometry::positionText(control->pos(), scale()));
+}
+
+bool PaperView::moveFree(QWidget *control, QPoint at)
+{
+    if (!m_dragging || m_dragFree != control)
+        return false;
+    control->move(control->pos() + at - m_grab);
+    emit positionText(DesignerGeometry::positionText(control->pos(), scale()));
+    return true;
+}
+
+void PaperView::liuyanMouseDown(LiuYanMemo *memo, QPoint at) { startFreeDrag(memo, at); }
+
+void PaperView::liuyanMouseMove(LiuYanMemo *memo, QPoint at)
+{
+    if (moveFree(memo, at))
+        record().setLiuYanPos(memo->k(), {memo->x(), memo->y()});
+}
+
+void PaperView::liuyanMouseUp() { endDrag(); }
+
+void PaperView::Memo2DblClick(LiuYanMemo *memo)
+{
+    endDrag();
+    emit liuYanDoubleClicked(memo);
+}
+
+void PaperView::TuBiaoImageMouseDown(QPoint at) { startFreeDrag(m_icon, at); }
+
+void PaperView::TuBiaoImageMouseMove(QPoint at) { moveFree(m_icon, at); }
+
+void PaperView::TuBiaoImageMouseUp() { endDrag(); }
+
+void PaperView::TuBiaoImageDblClick()
+{
+    endDrag();
+    emit tuBiaoDoubleClicked();
 }
 
 void PaperView::resizeEvent(QResizeEvent *event)

@@ -18,12 +18,16 @@ class TemplateDocument;
 
 namespace jianjie::templates::ui {
 
+class LiuYanMemo;
 class PaperPanel;
+class TuBiaoImage;
 
 // The paper of the open template at its designer scale, centred in a scroll box, with one label
-// per item line and postal digit over the background picture. Labels are dragged with the mouse
-// and nudged with the arrow keys; every move and font change writes the record at once and is
-// an undo command. The labels show what the record holds; only their font styles go beyond it.
+// per item line and postal digit over the background picture, the message boxes and the icon.
+// Labels are dragged with the mouse and nudged with the arrow keys; every move and font change
+// writes the record at once and is an undo command. The labels show what the record holds; only
+// their font styles go beyond it. Message boxes hold their texts until they are saved, and the
+// icon its bounds until LabelToXincs.
 class PaperView : public QScrollArea, public DesignerSurface
 {
     Q_OBJECT
@@ -31,7 +35,8 @@ class PaperView : public QScrollArea, public DesignerSurface
 public:
     explicit PaperView(QWidget *parent = nullptr);
 
-    // Sizes the paper, shows the picture and builds the labels of both groups.
+    // Sizes the paper, shows the picture, builds the labels of both groups and the message
+    // boxes, and places the icon.
     void showTemplate(TemplateDocument &document);
     // CreateSxrLabel / CreateFxrLabel: the group's labels anew from the record.
     void createLabels(ItemGroup group);
@@ -45,13 +50,35 @@ public:
     void bringBack(ItemRef ref);
     // Set_Post_Kuang_Visible
     void setPostFramesVisible(bool visible);
-    // Copies positions, colours and counts from the labels into the record.
+    // Copies positions, colours and counts from the labels, and the icon's bounds, into the record.
     void LabelToXincs();
     void xinfenCenter();
     // Each item shows its field name, each digit its number; second lines are hidden.
     void showDesignTexts();
-    // The texts of a filled form, with the second lines where filling broke items.
+    // The texts of a filled form, with the second lines where filling broke items, a memo in
+    // message box 1 and a record's photo in the icon.
     void showFilled(const FilledWaybill &waybill);
+    // The open template as the paper shows it, to fill, print and preview: the record with the
+    // message boxes as they stand, their texts as typed, and the icon where it stands.
+    FilledWaybill waybill() const;
+    // Ends a drag of any control; a finished item drag becomes an undo command.
+    void endDrag();
+
+    // The message boxes anew from the record, with their texts from the files.
+    void Create_LiuYan_Memo();
+    // Each box's text from its files.
+    void Load_LiuYan();
+    // Writes each box's text into its danju file.
+    [[nodiscard]] bool Save_LiuYan(QString *error = nullptr) const;
+    // Frees the message boxes.
+    void clearLiuYan();
+    int liuYanCount() const { return int(m_memos.size()); }
+    // Box k from 1; nullptr when there is no such box.
+    LiuYanMemo *liuYan(int k) const;
+    TuBiaoImage *tuBiao() const { return m_icon; }
+    // The picture set\tubiaoName names, if it can be read; otherwise the icon keeps its
+    // picture and forgets its path.
+    void loadTuBiaoFile();
 
     bool hasTemplate() const { return m_document != nullptr; }
     double scale() const;
@@ -70,6 +97,8 @@ public:
 signals:
     // For the second panel of the status bar.
     void positionText(const QString &text);
+    void liuYanDoubleClicked(LiuYanMemo *memo);
+    void tuBiaoDoubleClicked();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -92,10 +121,20 @@ private:
     void label1djDblClick(ItemLabel *label);
     void Panel_xfMouseMove();
     void nudge(ItemLabel *label, QPoint steps);
+    void liuyanMouseDown(LiuYanMemo *memo, QPoint at);
+    void liuyanMouseMove(LiuYanMemo *memo, QPoint at);
+    void liuyanMouseUp();
+    void Memo2DblClick(LiuYanMemo *memo);
+    void TuBiaoImageMouseDown(QPoint at);
+    void TuBiaoImageMouseMove(QPoint at);
+    void TuBiaoImageMouseUp();
+    void TuBiaoImageDblClick();
 
     ItemLabel *makeLabel(ItemRef ref, ItemLabel::Line line, const QString &text);
     void moveRow(ItemLabel *label, QPoint at);
-    void endDrag();
+    void startFreeDrag(QWidget *control, QPoint at);
+    // True when `control` is being dragged and has moved with the mouse.
+    bool moveFree(QWidget *control, QPoint at);
     void applyFont(ItemRef ref);
     void showItemPosition(ItemRef ref);
     // The record's position of an item whose first line stands where it does now.
@@ -108,6 +147,8 @@ private:
     PaperPanel *m_panel;
     std::array<Labels, 2> m_labels;
     QList<QLabel *> m_frames;
+    QList<LiuYanMemo *> m_memos;
+    TuBiaoImage *m_icon;
     bool m_framesWanted = false;
     QHash<ItemRef, QFont> m_styles;
     QUndoStack m_undo;
@@ -116,6 +157,8 @@ private:
     QPoint m_grab;
     ItemRef m_dragRef;
     TDanJuCanShu::Point m_dragFrom;
+    // A message box or the icon being dragged; nullptr while an item is.
+    QWidget *m_dragFree = nullptr;
 };
 
 } // namespace jianjie::templates::ui

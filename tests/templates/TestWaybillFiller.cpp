@@ -96,6 +96,14 @@ int advance(const QString &text, double scale)
     return QFontMetrics(itemFont(scale), &LabelFont::screen()).horizontalAdvance(text);
 }
 
+// A record dataset that is not open: it still names its fields and values.
+class ClosedRecords : public RecordList
+{
+public:
+    using RecordList::RecordList;
+    bool isOpen() const override { return false; }
+};
+
 bool writeList(const QString &path, const QStringList &lines)
 {
     return ListFile::write(path, lines);
@@ -511,6 +519,29 @@ private slots:
         QVERIFY(!w.senders.at(1).line1.filled);
         QCOMPARE(w.senders.at(2).line1.text, u"李掌柜"_s);
         QCOMPARE(report.missingFields, QStringList{u"旺旺号"_s});
+    }
+
+    void reportTellsWhetherAnythingWasFilled_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("openRecordIsFilled") << true;
+        QTest::newRow("closedRecordFillsNothing") << false;
+    }
+
+    void reportTellsWhetherAnythingWasFilled()
+    {
+        QFETCH(bool, open);
+        Form form(m_copy);
+        form.addRecipient(u"联系人"_s, {40, 40});
+        const QVariantMap values{{u"联系人"_s, u"王小明"_s}};
+        const RecordList openRecords(values.keys(), {values});
+        const ClosedRecords closedRecords(values.keys(), {values});
+        WaybillFiller::Report report;
+        const FilledWaybill w = form.fill(open ? static_cast<const FieldSource &>(openRecords) : closedRecords,
+                                          nullptr, &report);
+        QCOMPARE(report.filled, open);
+        QCOMPARE(w.recipients.at(0).line1.text, open ? u"王小明"_s : u"联系人"_s);
+        QCOMPARE(w.recipients.at(0).line1.filled, open);
     }
 
     void closedSenderLeavesSenderItemsUnfilled()

@@ -1,11 +1,15 @@
 #include "DesignerDesk.h"
 
+#include "PaperPanel.h"
+
 #include "ProgramDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace jianjie::test {
@@ -63,21 +67,53 @@ templates::ui::ItemLabel *DesignerDesk::label(templates::ui::ItemRef ref, templa
     return found;
 }
 
-void DesignerDesk::drag(templates::ui::ItemLabel *label, QPoint distance, int steps)
+void DesignerDesk::drag(QWidget *control, QPoint distance, int steps)
 {
-    QWidget *panel = label->parentWidget();
-    const QPoint start = label->pos() + QPoint(3, 3);
-    sendMouse(label, QEvent::MouseButtonPress, label->mapFrom(panel, start), Qt::LeftButton);
+    QWidget *panel = paper().paper();
+    const QPoint start = control->mapTo(panel, QPoint(3, 3));
+    sendMouse(control, QEvent::MouseButtonPress, control->mapFrom(panel, start), Qt::LeftButton);
     for (int i = 1; i <= steps; ++i) {
         const QPoint at = start + distance * i / steps;
-        sendMouse(label, QEvent::MouseMove, label->mapFrom(panel, at), Qt::LeftButton);
+        sendMouse(control, QEvent::MouseMove, control->mapFrom(panel, at), Qt::LeftButton);
     }
-    sendMouse(label, QEvent::MouseButtonRelease, label->mapFrom(panel, start + distance), Qt::NoButton);
+    sendMouse(control, QEvent::MouseButtonRelease, control->mapFrom(panel, start + distance), Qt::NoButton);
 }
 
-void DesignerDesk::doubleClick(templates::ui::ItemLabel *label)
+void DesignerDesk::doubleClick(QWidget *control)
 {
-    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseDClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+}
+
+void DesignerDesk::openRecords(const QString &host)
+{
+    module.sk().setHost(host);
+    module.sk().open(QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("账套"));
+    module.openQuery(*module.khzl, {QStringLiteral("select * from 客户基本数据"), QStringLiteral("order by ID")});
+    module.openQuery(*module.me, {QStringLiteral("Select * from 用户基本资料")});
+}
+
+void DesignerDesk::whenDialogOpens(const std::function<void(QDialog *)> &step)
+{
+    QTimer::singleShot(0, [step] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            qFatal("no dialog opened");
+        step(dialog);
+    });
+}
+
+void DesignerDesk::editTemplate(const QString &root, const QString &name,
+                                const std::function<void(templates::TDanJuCanShu &)> &edit)
+{
+    QFile file(root + QStringLiteral("/danju/") + name + QStringLiteral(".cs"));
+    if (!file.open(QIODevice::ReadWrite))
+        qFatal("no template file");
+    std::optional<templates::TDanJuCanShu> record = templates::TDanJuCanShu::fromBytes(file.readAll());
+    if (!record)
+        qFatal("damaged template file");
+    edit(*record);
+    file.seek(0);
+    file.write(record->bytes());
 }
 
 void DesignerDesk::openTemplate(const QString &name)

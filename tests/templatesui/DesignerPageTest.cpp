@@ -71,27 +71,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-template<typename T>
-T *control(test::DesignerDesk &desk, const QString &name)
-{
-    auto *found = desk.page->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-// Runs `step` on the modal dialog the next command opens.
-template<typename Step>
-void whenDialogOpens(Step step)
-{
-    QTimer::singleShot(0, [step] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            qFatal("no dialog opened");
-        step(dialog);
-    });
-}
-
 } // namespace
 
 class DesignerPageTest : public QObject
@@ -392,7 +371,7 @@ void DesignerPageTest::checkBoxBringsItemsBack()
     test::DesignerDesk desk;
     ItemLabel *grabbed = ref.isPost() ? desk.label(ref, Line::Digit, 1) : desk.label(ref);
     desk.drag(grabbed, {-2000, 900});
-    control<QCheckBox>(desk, box)->click();
+    desk.control<QCheckBox>(box)->click();
 
     // 869 × 480 paper: x = round(434.5), y = round(260).
     const QPoint back(434, 260);
@@ -414,11 +393,11 @@ void DesignerPageTest::paperLengthResizesAndCentres()
     test::DesignerDesk desk;
     PaperPanel *panel = desk.paper().paper();
     QCOMPARE(panel->width(), 869);
-    control<QSpinBox>(desk, u"UpDown1"_s)->stepUp();
+    desk.control<QSpinBox>(u"UpDown1"_s)->stepUp();
     QCOMPARE(desk.page->document().record().changDu(), 2310);
     QCOMPARE(panel->size(), QSize(873, 480));
     QCOMPARE(panel->pos(), DesignerGeometry::centred(desk.paper().viewport()->size(), panel->size()));
-    control<QSpinBox>(desk, u"UpDown2"_s)->stepDown();
+    desk.control<QSpinBox>(u"UpDown2"_s)->stepDown();
     QCOMPARE(desk.page->document().record().gaoDu(), 1269);
 }
 
@@ -440,7 +419,7 @@ void DesignerPageTest::paperChoiceSetsLengthAndHeight()
         QVERIFY(list.open(QIODevice::Append));
         list.write("\xce\xde\xb3\xdf\xb4\xe7\r\n");
     });
-    auto *combo = control<QComboBox>(desk, u"ComboBox_Paper"_s);
+    auto *combo = desk.control<QComboBox>(u"ComboBox_Paper"_s);
     const int index = combo->findText(paper);
     QVERIFY(index >= 0);
     combo->setCurrentIndex(index);
@@ -448,7 +427,7 @@ void DesignerPageTest::paperChoiceSetsLengthAndHeight()
 
     const TDanJuCanShu &record = desk.page->document().record();
     QCOMPARE(QSize(record.changDu(), record.gaoDu()), size);
-    QCOMPARE(control<QSpinBox>(desk, u"UpDown1"_s)->value(), size.width());
+    QCOMPARE(desk.control<QSpinBox>(u"UpDown1"_s)->value(), size.width());
     QCOMPARE(desk.paper().paper()->size(), QSize(DesignerScale::toPixels(size.width(), 3.78), DesignerScale::toPixels(size.height(), 3.78)));
     QVERIFY(!QFile::exists(desk.path(u"set/无尺寸.p"_s)));
 }
@@ -458,13 +437,13 @@ void DesignerPageTest::pitchMovesTheDigits()
     test::DesignerDesk desk;
     const ItemRef post = ItemRef::post(ItemGroup::Sxr);
     const QPoint first = desk.label(post, Line::Digit, 1)->pos();
-    control<QSpinBox>(desk, u"UpDown5"_s)->setValue(100);
+    desk.control<QSpinBox>(u"UpDown5"_s)->setValue(100);
     QCOMPARE(desk.page->document().record().sxrPostJianJu(), 100);
     for (int n = 1; n <= 6; ++n)
         QCOMPARE(desk.label(post, Line::Digit, n)->pos(), QPoint(DesignerGeometry::digitLeft(first.x(), n, 100, 3.78), first.y()));
     QCOMPARE(desk.page->findChild<QLabel *>(u"Image7"_s)->pos(), desk.label(post, Line::Digit, 6)->pos() - QPoint(4, 3));
 
-    control<QSpinBox>(desk, u"UpDown7"_s)->setValue(50);
+    desk.control<QSpinBox>(u"UpDown7"_s)->setValue(50);
     const ItemRef senderPost = ItemRef::post(ItemGroup::Fxr);
     const QPoint senderFirst = desk.label(senderPost, Line::Digit, 1)->pos();
     QCOMPARE(desk.label(senderPost, Line::Digit, 2)->pos(), senderFirst + QPoint(DesignerScale::round(5 * 3.78), 0));
@@ -476,7 +455,7 @@ void DesignerPageTest::feedDirectionSwitchesAutoPrinterOn()
     QSignalSpy autoPrinter(desk.page.get(), &DesignerPage::autoPrinterChanged);
     TDanJuCanShu &record = desk.page->document().record();
     record.setAutoPrinter(false);
-    control<QRadioButton>(desk, u"RadioButton4"_s)->click();
+    desk.control<QRadioButton>(u"RadioButton4"_s)->click();
     QCOMPARE(record.jinZhiFangXiang(), TDanJuCanShu::FeedDirection::Vertical);
     QVERIFY(record.autoPrinter());
     QCOMPARE(autoPrinter.size(), 1);
@@ -485,7 +464,7 @@ void DesignerPageTest::feedDirectionSwitchesAutoPrinterOn()
     // Opening a template shows its own direction and leaves it as it is.
     desk.openTemplate(u"信封"_s);
     QCOMPARE(desk.page->document().record(), installed(u"信封"_s));
-    QCOMPARE(control<QRadioButton>(desk, u"RadioButton3"_s)->isChecked(),
+    QCOMPARE(desk.control<QRadioButton>(u"RadioButton3"_s)->isChecked(),
              installed(u"信封"_s).jinZhiFangXiang() == TDanJuCanShu::FeedDirection::Horizontal);
 }
 
@@ -500,7 +479,7 @@ void DesignerPageTest::backgroundPictureSwitchesTheScale()
     const QString source = desk.path(u"scan.jpg"_s);
     writeFile(source, jpeg({300, 200}));
     desk.prompter.answerOpenFile(source);
-    control<QAction>(desk, u"MenuItem3"_s)->trigger();
+    desk.control<QAction>(u"MenuItem3"_s)->trigger();
 
     const platform::ScriptedPrompter::Call expected{platform::ScriptedPrompter::Kind::OpenFile,
                                 {u"请选择一个jpg图片文件"_s, QString(), u"图片文件(*.jpg)|*.jpg"_s}};
@@ -519,13 +498,13 @@ void DesignerPageTest::pictureThatIsNotJpegIsRefused()
     const QString source = desk.path(u"scan.jpg"_s);
     writeFile(source, "not a picture");
     desk.prompter.answerOpenFile(source);
-    control<QAction>(desk, u"MenuItem3"_s)->trigger();
+    desk.control<QAction>(u"MenuItem3"_s)->trigger();
     QCOMPARE(desk.prompter.messages().size(), 1);
     QVERIFY(desk.prompter.messages().constFirst().startsWith(u"设置背景图片出错！"_s));
     QCOMPARE(fileBytes(desk.path(u"danju/快递单.jpg"_s)), picture);
 
     desk.prompter.answerOpenFile(QString());
-    control<QAction>(desk, u"MenuItem3"_s)->trigger();
+    desk.control<QAction>(u"MenuItem3"_s)->trigger();
     QCOMPARE(desk.prompter.messages().size(), 1);
 }
 
@@ -537,14 +516,14 @@ void DesignerPageTest::definitionDialogRebuildsTheLabels()
     const QPoint moved = dragged->pos() + QPoint(10, 10);
     desk.drag(dragged, {10, 10});
 
-    whenDialogOpens([](QDialog *dialog) {
+    test::DesignerDesk::whenDialogOpens([](QDialog *dialog) {
         QCOMPARE(dialog->objectName(), u"Tselectfield_dj"_s);
         dialog->findChild<QListWidget *>(u"ListBox2"_s)->setCurrentRow(0);
         dialog->findChild<QPushButton *>(u"Button_ShanChu"_s)->click();
         dialog->findChild<QPushButton *>(u"Button_BaoCun"_s)->click();
         dialog->findChild<QPushButton *>(u"Button_FanHui"_s)->click();
     });
-    control<QPushButton>(desk, u"Button12"_s)->click();
+    desk.control<QPushButton>(u"Button12"_s)->click();
 
     const int count = before.sxrCount() - 1;
     QCOMPARE(desk.paper().labelCount(ItemGroup::Sxr), count);
@@ -554,8 +533,8 @@ void DesignerPageTest::definitionDialogRebuildsTheLabels()
     QCOMPARE(desk.label({ItemGroup::Sxr, 1})->pos(), before.sxrPos(1).toQPoint());
     // The drag was taken into the record at once, so the rebuilt label stays where it went.
     QCOMPARE(desk.label({ItemGroup::Sxr, 2})->pos(), moved);
-    QCOMPARE(control<QCheckBox>(desk, u"sxrcheckbox02"_s)->text(), before.sxrName(2));
-    QVERIFY(!control<QCheckBox>(desk, u"sxrcheckbox%1"_s.arg(count + 2, 2, 10, QLatin1Char('0')))->isEnabled());
+    QCOMPARE(desk.control<QCheckBox>(u"sxrcheckbox02"_s)->text(), before.sxrName(2));
+    QVERIFY(!desk.control<QCheckBox>(u"sxrcheckbox%1"_s.arg(count + 2, 2, 10, QLatin1Char('0')))->isEnabled());
     QCOMPARE(desk.paper().labelCount(ItemGroup::Fxr), before.fxrCount());
 }
 
@@ -574,17 +553,17 @@ void DesignerPageTest::findOpensTheFirstMatch()
     QFETCH(QString, text);
     QFETCH(QString, open);
     test::DesignerDesk desk;
-    control<QLineEdit>(desk, u"Edit11"_s)->setText(text);
-    QTest::keyClick(control<QLineEdit>(desk, u"Edit11"_s), Qt::Key_Return);
+    desk.control<QLineEdit>(u"Edit11"_s)->setText(text);
+    QTest::keyClick(desk.control<QLineEdit>(u"Edit11"_s), Qt::Key_Return);
     QCOMPARE(desk.page->document().name(), open);
-    QCOMPARE(control<QTreeWidget>(desk, u"TreeView3"_s)->currentItem()->text(0), open);
+    QCOMPARE(desk.control<QTreeWidget>(u"TreeView3"_s)->currentItem()->text(0), open);
 }
 
 void DesignerPageTest::newDocumentStartsAsACopyAndSavesUnderItsName()
 {
     test::DesignerDesk desk;
-    auto *tree = control<QTreeWidget>(desk, u"TreeView3"_s);
-    control<QAction>(desk, u"N24"_s)->trigger();
+    auto *tree = desk.control<QTreeWidget>(u"TreeView3"_s);
+    desk.control<QAction>(u"N24"_s)->trigger();
     QCOMPARE(tree->topLevelItemCount(), 5);
     QTreeWidgetItem *added = tree->topLevelItem(4);
     QCOMPARE(added->text(0), u"新单据"_s);
@@ -597,7 +576,7 @@ void DesignerPageTest::newDocumentStartsAsACopyAndSavesUnderItsName()
     QCOMPARE(fileBytes(desk.path(u"danju/顺丰.cs"_s)), fileBytes(desk.path(u"danju/快递单.cs"_s)));
 
     tree->setCurrentItem(tree->topLevelItem(1));
-    control<QAction>(desk, u"MenuItem2"_s)->trigger();
+    desk.control<QAction>(u"MenuItem2"_s)->trigger();
     QVERIFY(desk.page->saveTemplate());
     QCOMPARE(TemplateTree::defaultName(), std::optional<QString>(u"顺丰"_s));
     TemplateTree stored;
@@ -625,11 +604,8 @@ void DesignerPageTest::fillShowsTheCurrentRecord()
 {
     test::DesignerDesk desk;
     test::ServerFixture server;
+    desk.openRecords(server.host());
     data::TDataModule1 &module = desk.module;
-    module.sk().setHost(server.host());
-    module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
-    module.openQuery(*module.khzl, {u"select * from 客户基本数据"_s, u"order by ID"_s});
-    module.openQuery(*module.me, {u"Select * from 用户基本资料"_s});
     QVERIFY(module.khzl->recordCount() > 3);
 
     const TDanJuCanShu &record = desk.page->document().record();
