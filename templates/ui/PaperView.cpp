@@ -487,6 +487,8 @@ void PaperView::showFilled(const FilledWaybill &waybill)
 
 FilledWaybill PaperView::waybill() const
 {
+    if (!m_document)
+        return {};
     FilledWaybill w = FilledWaybill::build(*m_document);
     w.messages.clear();
     for (const LiuYanMemo *memo : m_memos)

@@ -59,7 +59,8 @@ public:
     // message box 1 and a record's photo in the icon.
     void showFilled(const FilledWaybill &waybill);
     // The open template as the paper shows it, to fill, print and preview: the record with the
-    // message boxes as they stand, their texts as typed, and the icon where it stands.
+    // message boxes as they stand, their texts as typed, and the icon where it stands. Empty
+    // before a template opens.
     FilledWaybill waybill() const;
     // Ends a drag of any control; a finished item drag becomes an undo command.
     void endDrag();

@@ -1,6 +1,7 @@
 #include "SideDialog.h"
 
 #include "Named.h"
+#include "NudgeButtons.h"
 
 #include <QHBoxLayout>
 #include <QScreen>
@@ -26,12 +27,21 @@ void SideDialog::showEvent(QShowEvent *event)
     move(frame.topLeft());
 }
 
-QSpinBox *SideDialog::pixelField(const QString &name, int value)
+SideDialog::BoundsFields SideDialog::boundsFields(QWidget &target, const QString &nudgeCaption)
 {
-    auto *spin = named(new QSpinBox, name);
-    spin->setRange(1, 1000);
-    spin->setValue(value);
-    return spin;
+    const auto pixelField = [](const QString &name, int value) {
+        auto *spin = named(new QSpinBox, name);
+        spin->setRange(1, 1000);
+        spin->setValue(value);
+        return spin;
+    };
+    const BoundsFields fields{pixelField(QStringLiteral("UpDown_Width"), target.width()),
+                              pixelField(QStringLiteral("UpDown_Height"), target.height()),
+                              named(new NudgeButtons(nudgeCaption), QStringLiteral("GroupBox_WeiZhi"))};
+    connect(fields.width, &QSpinBox::valueChanged, this, [&target](int width) { target.resize(width, target.height()); });
+    connect(fields.height, &QSpinBox::valueChanged, this, [&target](int height) { target.resize(target.width(), height); });
+    connect(fields.nudges, &NudgeButtons::nudged, this, [&target](QPoint pixels) { target.move(target.pos() + pixels); });
+    return fields;
 }
 
 QHBoxLayout *SideDialog::buttonRow(std::initializer_list<QWidget *> buttons)

@@ -42,13 +42,7 @@ Tsetliuyan::Tsetliuyan(data::TDataModule1 &module, TemplateDocument &document, L
     Edit_ZiTi = named(new QLineEdit(memo.font().family()), QStringLiteral("Edit_ZiTi"));
     Edit_ZiTi->setReadOnly(true);
     Edit_ChiCun = named(new QLineEdit(QString::number(pointSize(memo.font()))), QStringLiteral("Edit_ChiCun"));
-    UpDown_Width = pixelField(QStringLiteral("UpDown_Width"), memo.width());
-    UpDown_Height = pixelField(QStringLiteral("UpDown_Height"), memo.height());
-    connect(UpDown_Width, &QSpinBox::valueChanged, this, &Tsetliuyan::UpDown_WidthChange);
-    connect(UpDown_Height, &QSpinBox::valueChanged, this, &Tsetliuyan::UpDown_HeightChange);
-
-    auto *nudges = named(new NudgeButtons(QStringLiteral("留言位置校正")), QStringLiteral("GroupBox_WeiZhi"));
-    connect(nudges, &NudgeButtons::nudged, this, &Tsetliuyan::nudge);
+    const BoundsFields bounds = boundsFields(memo, QStringLiteral("留言位置校正"));
 
     auto *save = named(new QPushButton(QStringLiteral("保存")), QStringLiteral("Button_BaoCun"));
     auto *back = named(new QPushButton(QStringLiteral("返回")), QStringLiteral("Button_FanHui"));
@@ -61,12 +55,12 @@ Tsetliuyan::Tsetliuyan(data::TDataModule1 &module, TemplateDocument &document, L
     grid->addWidget(new QLabel(QStringLiteral("尺寸")), 1, 0);
     grid->addWidget(Edit_ChiCun, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("显示窗口宽度")), 2, 0);
-    grid->addWidget(UpDown_Width, 2, 1);
+    grid->addWidget(bounds.width, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("显示窗口高度")), 3, 0);
-    grid->addWidget(UpDown_Height, 3, 1);
+    grid->addWidget(bounds.height, 3, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(nudges);
+    layout->addWidget(bounds.nudges);
     layout->addLayout(buttonRow({save, back}));
 }
 
@@ -82,12 +76,6 @@ void Tsetliuyan::Button_ZiTiClick()
     m_memo.setFont(chosen.font);
     m_memo.setTextColor(chosen.color);
 }
-
-void Tsetliuyan::UpDown_WidthChange() { m_memo.resize(UpDown_Width->value(), m_memo.height()); }
-
-void Tsetliuyan::UpDown_HeightChange() { m_memo.resize(m_memo.width(), UpDown_Height->value()); }
-
-void Tsetliuyan::nudge(QPoint pixels) { m_memo.move(m_memo.pos() + pixels); }
 
 void Tsetliuyan::Button_BaoCunClick()
 {

@@ -3,7 +3,6 @@
 #include "SideDialog.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace jianjie::data {
 class TDataModule1;
@@ -31,9 +30,6 @@ public:
 
 private:
     void Button_ZiTiClick();
-    void UpDown_WidthChange();
-    void UpDown_HeightChange();
-    void nudge(QPoint pixels);
     void Button_BaoCunClick();
 
     data::TDataModule1 &m_module;
@@ -41,8 +37,6 @@ private:
     LiuYanMemo &m_memo;
     QLineEdit *Edit_ZiTi = nullptr;
     QLineEdit *Edit_ChiCun = nullptr;
-    QSpinBox *UpDown_Width = nullptr;
-    QSpinBox *UpDown_Height = nullptr;
 };
 
 } // namespace jianjie::templates::ui

@@ -38,13 +38,7 @@ Ttbw::Ttbw(data::TDataModule1 &module, TDanJuCanShu &record, TuBiaoImage &icon, 
     find->setToolTip(QStringLiteral("查找图标文件"));
     connect(find, &QToolButton::clicked, this, &Ttbw::SpeedButton_ChaZhaoClick);
 
-    UpDown_Width = pixelField(QStringLiteral("UpDown_Width"), icon.width());
-    UpDown_Height = pixelField(QStringLiteral("UpDown_Height"), icon.height());
-    connect(UpDown_Width, &QSpinBox::valueChanged, this, &Ttbw::UpDown_WidthChange);
-    connect(UpDown_Height, &QSpinBox::valueChanged, this, &Ttbw::UpDown_HeightChange);
-
-    auto *nudges = named(new NudgeButtons(QStringLiteral("图表位置调整")), QStringLiteral("GroupBox_WeiZhi"));
-    connect(nudges, &NudgeButtons::nudged, this, &Ttbw::nudge);
+    const BoundsFields bounds = boundsFields(icon, QStringLiteral("图表位置调整"));
     auto *step = named(new QLabel(QStringLiteral("(位置0.26mm)")), QStringLiteral("Label_BuChang"));
 
     CheckBox_ShiYong = named(new QCheckBox(QStringLiteral("使用图标")), QStringLiteral("CheckBox_ShiYong"));
@@ -58,11 +52,11 @@ Ttbw::Ttbw(data::TDataModule1 &module, TDanJuCanShu &record, TuBiaoImage &icon, 
     grid->addWidget(Edit_TuBiaoName, 0, 1, 1, 3);
     grid->addWidget(find, 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("图标宽度")), 1, 0);
-    grid->addWidget(UpDown_Width, 1, 1);
+    grid->addWidget(bounds.width, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("高度")), 1, 2);
-    grid->addWidget(UpDown_Height, 1, 3);
+    grid->addWidget(bounds.height, 1, 3);
     auto *position = new QHBoxLayout;
-    position->addWidget(nudges);
+    position->addWidget(bounds.nudges);
     position->addWidget(step);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CheckBox_ShiYong);
@@ -90,12 +84,6 @@ void Ttbw::SpeedButton_ChaZhaoClick()
     m_icon.setPath(file);
     Edit_TuBiaoName->setText(file);
 }
-
-void Ttbw::UpDown_WidthChange() { m_icon.resize(UpDown_Width->value(), m_icon.height()); }
-
-void Ttbw::UpDown_HeightChange() { m_icon.resize(m_icon.width(), UpDown_Height->value()); }
-
-void Ttbw::nudge(QPoint pixels) { m_icon.move(m_icon.pos() + pixels); }
 
 void Ttbw::CheckBox_ShiYongClick()
 {

@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QSpinBox;
 
 namespace jianjie::data {
 class TDataModule1;
@@ -33,9 +32,6 @@ public:
 
 private:
     void SpeedButton_ChaZhaoClick();
-    void UpDown_WidthChange();
-    void UpDown_HeightChange();
-    void nudge(QPoint pixels);
     void CheckBox_ShiYongClick();
     void Button_FanHuiClick();
 
@@ -43,8 +39,6 @@ private:
     TDanJuCanShu &m_record;
     TuBiaoImage &m_icon;
     QLineEdit *Edit_TuBiaoName = nullptr;
-    QSpinBox *UpDown_Width = nullptr;
-    QSpinBox *UpDown_Height = nullptr;
     QCheckBox *CheckBox_ShiYong = nullptr;
 };
 
