@@ -122,14 +122,11 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
         QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                             .arg(m_table, names.join(u", "), placeholders.join(u", "));
-        if (m_idColumn.isEmpty()) {
-            m_connection.executeNative(sql, parameters);
-            return {};
-        }
-        QList<ValueRow> rows;
-        m_connection.queryNative(sql + QStringLiteral(" RETURNING ") + m_idColumn, parameters)->fetch(1, rows);
-        if (!rows.isEmpty()) {
-            if (const auto *id = std::get_if<qint64>(&rows.first().first()))
+        if (!m_idColumn.isEmpty())
+            sql += QStringLiteral(" RETURNING ") + m_idColumn;
+        const ValueRow returned = m_connection.runPrepared(sql, parameters, nullptr);
+        if (!returned.isEmpty()) {
+            if (const auto *id = std::get_if<qint64>(&returned.first()))
                 *insertedId = *id;
         }
         return {};
@@ -154,14 +151,14 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
 
     qint64 affected = 0;
     if (change.kind == RowChange::Kind::Delete) {
-        affected = m_connection.executeNative(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), parameters);
+        m_connection.runPrepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), parameters, &affected);
     } else if (assignments.isEmpty()) {
-        QList<ValueRow> rows;
-        m_connection.queryNative(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_table, where), parameters)->fetch(1, rows);
-        affected = rows.size();
+        const ValueRow found = m_connection.runPrepared(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(m_table, where), parameters, nullptr);
+        affected = found.isEmpty() ? 0 : 1;
     } else {
-        affected = m_connection.executeNative(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(u", "), where), parameters);
+        m_connection.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(u", "), where),
+                                 parameters, &affected);
     }
     // A table without a unique ID (a copy made by select into) may hold the row twice;
     // the statement changed both, so it has to be undone.

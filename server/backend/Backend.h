@@ -80,6 +80,10 @@ public:
     // Native statements with bound parameters, used by the server's own writes.
     virtual qint64 executeNative(const QString &sql, const ValueRow &parameters) = 0;
     virtual std::unique_ptr<Cursor> queryNative(const QString &sql, const ValueRow &parameters) = 0;
+    // A native statement the server runs again and again (the writes of a save), kept
+    // prepared under its text while the connection lives. Returns the first row it yields,
+    // empty when none; *changed, unless null, gets the rows it inserted, changed or deleted.
+    virtual ValueRow runPrepared(const QString &sql, const ValueRow &parameters, qint64 *changed) = 0;
 
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
 #include <QLocale>
 
 #include <charconv>
@@ -25,6 +26,8 @@ enum TypeOid : Oid {
 constexpr int fetchChunk = 5000;
 // Connections kept for reuse; more than this are closed when given back.
 constexpr size_t maxIdleConnections = 32;
+// Prepared statements a connection keeps at most.
+constexpr qsizetype maxPreparedStatements = 64;
 
 // Where the declared spellings of names are kept, beside the tables.
 const char *const spellingTable = "jianjie_spelling";
@@ -314,6 +317,26 @@ public:
         return std::make_unique<PgCursor>(this, QByteArray(), runParams(sql, parameters, sql), true);
     }
 
+    ValueRow runPrepared(const QString &sql, const ValueRow &values, qint64 *changed) override
+    {
+        const QByteArray name = preparedStatement(sql);
+        const Parameters parameters(values);
+        Result result(PQexecPrepared(m_db, name.constData(), parameters.count(), parameters.values(),
+                                     parameters.lengths(), parameters.formats(), 0));
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            // A statement keeps the parameter types it was prepared with, even after another
+            // session changed the table's columns; it is prepared afresh next time.
+            m_stalePrepared << m_prepared.take(sql);
+            fail(result.get(), sql);
+        }
+        if (changed)
+            *changed = affectedRows(result.get());
+        QList<ValueRow> rows;
+        PgCursor(this, QByteArray(), std::move(result), true).fetch(1, rows);
+        return rows.isEmpty() ? ValueRow() : rows.first();
+    }
+
     void begin() override { run(QStringLiteral("BEGIN")); }
     void commit() override { run(QStringLiteral("COMMIT")); }
     void rollback() override
@@ -423,6 +446,27 @@ private:
         return check(PQexecParams(m_db, sql.toUtf8().constData(), parameters.count(), parameters.types(),
                                   parameters.values(), parameters.lengths(), parameters.formats(), 0),
                      original);
+    }
+
+    QByteArray preparedStatement(const QString &sql)
+    {
+        if (const auto it = m_prepared.constFind(sql); it != m_prepared.cend())
+            return it.value();
+        // The statements of a save differ by the fields changed; a long-lived session
+        // that saved many tables starts afresh rather than growing without end.
+        if (m_prepared.size() >= maxPreparedStatements) {
+            m_stalePrepared << m_prepared.values();
+            m_prepared.clear();
+        }
+        if (PQtransactionStatus(m_db) != PQTRANS_INERROR) {
+            for (const QByteArray &stale : std::as_const(m_stalePrepared))
+                PQclear(PQexec(m_db, "DEALLOCATE " + stale));
+            m_stalePrepared.clear();
+        }
+        const QByteArray name = "jj_prepared_" + QByteArray::number(++m_preparedCount);
+        check(PQprepare(m_db, name.constData(), sql.toUtf8().constData(), 0, nullptr), sql);
+        m_prepared.insert(sql, name);
+        return name;
     }
 
     static qint64 affectedRows(const PGresult *result)
@@ -580,6 +624,9 @@ private:
     PGconn *m_db;
     quint64 m_portalCount = 0;
     QList<QByteArray> m_portalsToClose;
+    QHash<QString, QByteArray> m_prepared;  // statement names by their text
+    QList<QByteArray> m_stalePrepared;      // to be deallocated
+    quint64 m_preparedCount = 0;
 };
 
 PgCursor::PgCursor(PgConnection *owner, QByteArray portal, Result first, bool atEnd)

@@ -2,6 +2,8 @@
 
 #include "TsqlTranslator.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@ namespace jianjie::server {
 namespace {
 
 constexpr int busyTimeoutMs = 15000;
+constexpr qsizetype maxPreparedStatements = 64;
 
 using Clock = std::chrono::steady_clock;
 
@@ -180,6 +183,7 @@ public:
     {
         for (SqliteCursor *cursor : std::set<SqliteCursor *>(m_cursors))
             cursor->detach();
+        dropPrepared();
         sqlite3_close(m_db);
     }
 
@@ -215,6 +219,37 @@ public:
     std::unique_ptr<Cursor> queryNative(const QString &sql, const ValueRow &parameters) override
     {
         return openCursor(sql, parameters, sql);
+    }
+
+    ValueRow runPrepared(const QString &sql, const ValueRow &parameters, qint64 *changed) override
+    {
+        detachCursors();
+        sqlite3_stmt *stmt = preparedStatement(sql);
+        // Reset however it ends: a statement left stepping would keep its read open.
+        struct Reset {
+            sqlite3_stmt *stmt;
+            ~Reset()
+            {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        } reset{stmt};
+        for (qsizetype i = 0; i < parameters.size(); ++i)
+            bindValue(m_db, stmt, int(i + 1), parameters.at(i));
+        startClock();
+        ValueRow first;
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                first << readValue(stmt, i, FieldType::Unknown);
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+        }
+        if (rc != SQLITE_DONE)
+            fail(sql);
+        if (changed)
+            *changed = sqlite3_changes64(m_db);
+        return first;
     }
 
     dialect::Target dialect() const override { return dialect::Target::Sqlite; }
@@ -319,6 +354,30 @@ private:
             sqlite3_free(message);
             throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(text, sql));
         }
+    }
+
+    sqlite3_stmt *preparedStatement(const QString &sql)
+    {
+        if (sqlite3_stmt *kept = m_prepared.value(sql))
+            return kept;
+        // The statements of a save differ by the fields changed; a long-lived session
+        // that saved many tables starts afresh rather than growing without end.
+        if (m_prepared.size() >= maxPreparedStatements)
+            dropPrepared();
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray bytes = utf8(sql);
+        if (sqlite3_prepare_v3(m_db, bytes.constData(), int(bytes.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+            != SQLITE_OK)
+            fail(sql);
+        m_prepared.insert(sql, stmt);
+        return stmt;
+    }
+
+    void dropPrepared()
+    {
+        for (sqlite3_stmt *stmt : std::as_const(m_prepared))
+            sqlite3_finalize(stmt);
+        m_prepared.clear();
     }
 
     sqlite3_stmt *prepare(const QString &sql, const ValueRow &parameters, const QString &original)
@@ -477,6 +536,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     std::set<SqliteCursor *> m_cursors;
+    QHash<QString, sqlite3_stmt *> m_prepared;
     int m_timeoutMs = 0;
     Clock::time_point m_deadline = Clock::time_point::max();
 };

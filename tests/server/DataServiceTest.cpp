@@ -79,6 +79,7 @@ private slots:
     void refusedRowsDoNotStopTheOthers();
     void rowTheDatabaseRejectsIsRefusedAlone();
     void rowFoundTwiceIsRefusedUnchanged();
+    void saveAfterAnotherSessionChangedTheTable();
     void deletingAChangedRowIsRefused();
     void badSqlFailsThatCallOnly();
     void garbageAndHugeRequestsAreRefused();
@@ -428,6 +429,27 @@ void DataServiceTest::rowFoundTwiceIsRefusedUnchanged()
                                                  {RowChange{RowChange::Kind::Modify, seen.rows.at(0), after}});
     QCOMPARE(result.refusedIndexes, QList<int>{0});
     QCOMPARE(connection->openQuery(khzl, query, 500).rows, seen.rows);
+}
+
+void DataServiceTest::saveAfterAnotherSessionChangedTheTable()
+{
+    auto first = logIn(m_fixture->host());
+    auto second = logIn(m_fixture->host());
+    first->execute(runsql, QStringLiteral("select ID, 联系人, '12' as 数量 into 改表 from 客户基本数据 where ID<=2"));
+    const QString query = QStringLiteral("select * from 改表 order by ID");
+    auto save = [&](const QString &name) {
+        const auto seen = first->openQuery(khzl, query, 500);
+        RowValues after = seen.rows.at(0);
+        after[fieldIndex(seen.fields, QStringLiteral("联系人"))] = name;
+        return first->applyUpdates(khzl, query, seen.fields, {RowChange{RowChange::Kind::Modify, seen.rows.at(0), after}});
+    };
+    QCOMPARE(save(QStringLiteral("甲")).refusedCount, 0);
+    // The same save statement again, on a column that holds numbers now.
+    second->execute(runsql, QStringLiteral("drop table 改表\r\n"
+                                           "select ID, 联系人, 12 as 数量 into 改表 from 客户基本数据 where ID<=2"));
+    QCOMPARE(save(QStringLiteral("乙")).refusedCount, 0);
+    const auto stored = first->openQuery(khzl, query, 500);
+    QCOMPARE(stored.rows.at(0).at(fieldIndex(stored.fields, QStringLiteral("联系人"))).toString(), QStringLiteral("乙"));
 }
 
 void DataServiceTest::deletingAChangedRowIsRefused()
