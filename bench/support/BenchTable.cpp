@@ -1,6 +1,7 @@
 #include "BenchTable.h"
 
 #include "PageQuery.h"
+#include "PgBackend.h"
 #include "Seed.h"
 #include "SqlText.h"
 #include "SqliteBackend.h"
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace jianjie::bench {
 
@@ -48,9 +51,59 @@ void fillRecordTable(const QString &path, const QString &table, int rowCount)
             default: row << QStringLiteral("%1%2").arg(column.name).arg(i); break;
             }
         }
-        connection->executeNative(insert, row);
+        connection->runPrepared(insert, row, nullptr);
     }
     connection->commit();
+}
+
+void fillPgRecordTable(server::Connection &connection, const QString &table, int rowCount)
+{
+    seed::prepareDatabase(connection);
+    connection.execute(QStringLiteral("select top 0 * into %1 from 默认表结构").arg(table));
+    QStringList names, values;
+    const QList<server::Column> columns =
+        connection.queryNative(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table), {})->columns();
+    for (const server::Column &column : columns) {
+        if (column.name.compare(u"ID", Qt::CaseInsensitive) == 0)
+            continue;
+        names << connection.quoteIdentifier(column.name);
+        switch (column.type) {
+        case server::FieldType::Integer: values << QStringLiteral("g % 97"); break;
+        case server::FieldType::Real: values << QStringLiteral("g % 1000 + 0.5"); break;
+        case server::FieldType::Boolean: values << QStringLiteral("g % 2 = 1"); break;
+        case server::FieldType::DateTime: values << QStringLiteral("DATE '2026-11-01' + g % 28"); break;
+        default: {
+            const QString text = QStringLiteral("'%1' || g").arg(column.name);
+            values << (column.size > 0 ? QStringLiteral("left(%1, %2)").arg(text).arg(column.size) : text);
+        }
+        }
+    }
+    connection.executeNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM generate_series(1, %4) AS g")
+                                 .arg(table, names.join(u", "), values.join(u", "))
+                                 .arg(rowCount),
+                             {});
+    connection.execute(QStringLiteral("create index ID索引 on %1(ID)").arg(table));
+    connection.executeNative(QStringLiteral("ANALYZE %1").arg(table), {});
+}
+
+PgBenchSchema::PgBenchSchema(const QString &conninfo)
+    : m_conninfo(conninfo), m_name(QStringLiteral("jj_bench_%1").arg(getpid()))
+{
+    server::PgBackend(m_conninfo).connect()->executeNative(QStringLiteral("CREATE SCHEMA %1").arg(m_name), {});
+}
+
+PgBenchSchema::~PgBenchSchema()
+{
+    try {
+        server::PgBackend(m_conninfo).connect()->executeNative(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_name), {});
+    } catch (const server::DatabaseError &e) {
+        std::fprintf(stderr, "the schema %s stays: %s\n", qPrintable(m_name), e.what());
+    }
+}
+
+QString PgBenchSchema::conninfo() const
+{
+    return m_conninfo + QStringLiteral(" options='-csearch_path=%1'").arg(m_name);
 }
 
 QString pageQuery(const QString &table, int page, int pageSize)
@@ -93,6 +146,13 @@ qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+qint64 percentile(QList<qint64> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = qsizetype(std::ceil(share * double(values.size())));
+    return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
 }
 
 qint64 residentBytes()

@@ -5,11 +5,34 @@
 
 struct sqlite3;
 
+namespace jianjie::server {
+class Connection;
+}
+
 namespace jianjie::bench {
 
 // Makes `table` on the SQLite file with the fields of 默认表结构 and fills it with
 // rowCount rows of plausible values (the seed's tables come along).
 void fillRecordTable(const QString &path, const QString &table, int rowCount);
+
+// The same on PostgreSQL, the rows made by the database itself in one statement.
+void fillPgRecordTable(server::Connection &connection, const QString &table, int rowCount);
+
+// A schema of its own on a PostgreSQL server for one run of a benchmark, dropped at the end.
+class PgBenchSchema {
+public:
+    explicit PgBenchSchema(const QString &conninfo);
+    ~PgBenchSchema();
+    PgBenchSchema(const PgBenchSchema &) = delete;
+    PgBenchSchema &operator=(const PgBenchSchema &) = delete;
+
+    // The connection string that works in the schema.
+    QString conninfo() const;
+
+private:
+    QString m_conninfo;
+    QString m_name;
+};
 
 // The page query of the record browser for page `page`, as the client sends it.
 QString pageQuery(const QString &table, int page, int pageSize);
@@ -22,6 +45,8 @@ QString nativeSql(const QString &tsql);
 int readAllRows(sqlite3 *db, const QString &sql);
 
 qint64 median(QList<qint64> values);
+// The value below which the fraction `share` (0..1) of the values lie.
+qint64 percentile(QList<qint64> values, double share);
 
 // Resident set size of this process in bytes.
 qint64 residentBytes();
