@@ -1,0 +1,73 @@
+#include "PreviewBar.h"
+
+#include "ZoomBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace jianjie::preview {
+
+namespace {
+
+QPushButton *button(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *counter(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setMinimumWidth(40);
+    label->setFrameShape(QFrame::StyledPanel);
+    return label;
+}
+
+} // namespace
+
+PreviewBar::PreviewBar(const QString &zoomChoice, const QString &closeText, QWidget *parent)
+    : QWidget(parent)
+{
+    caption = new QLabel(QStringLiteral("比例"), this);
+    caption->setObjectName(QStringLiteral("zoomCaption"));
+    zoom = new ZoomBox(zoomChoice, this);
+    number = counter(QStringLiteral("pageNumber"), this);
+    count = counter(QStringLiteral("pageCount"), this);
+    prior = button(QStringLiteral("前一页"), QStringLiteral("priorButton"), this);
+    next = button(QStringLiteral("后一页"), QStringLiteral("nextButton"), this);
+    print = button(QStringLiteral("打印"), QStringLiteral("printButton"), this);
+    close = button(closeText, QStringLiteral("closeButton"), this);
+
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(caption);
+    m_layout->addWidget(zoom);
+    m_fieldsAt = m_layout->count();
+    m_layout->addWidget(new QLabel(QStringLiteral("第"), this));
+    m_layout->addWidget(number);
+    m_layout->addWidget(new QLabel(QStringLiteral("共"), this));
+    m_layout->addWidget(count);
+    m_layout->addWidget(prior);
+    m_layout->addWidget(next);
+    m_layout->addStretch();
+    m_layout->addWidget(print);
+    m_layout->addWidget(close);
+}
+
+void PreviewBar::addField(const QString &text, QWidget *field)
+{
+    m_layout->insertWidget(m_fieldsAt++, new QLabel(text, this));
+    m_layout->insertWidget(m_fieldsAt++, field);
+}
+
+void PreviewBar::showPosition(qint64 shown, qint64 total)
+{
+    number->setText(QString::number(shown));
+    count->setText(QString::number(total));
+}
+
+} // namespace jianjie::preview

@@ -1,0 +1,70 @@
+#include "PreviewEntry.h"
+
+#include "Tylxfw.h"
+
+#include "BrowserRecords.h"
+#include "LabelMessages.h"
+#include "LabelSheets.h"
+
+#include "DatasetRecords.h"
+#include "DesignerScale.h"
+#include "PaperSizes.h"
+#include "TemplateDocument.h"
+#include "TemplateMessages.h"
+
+#include "PrinterTarget.h"
+
+#include "TDataModule1.h"
+
+namespace jianjie::preview {
+
+TargetFactory systemPrinter()
+{
+    return []() -> std::shared_ptr<printing::PrintTarget> {
+        if (printing::PrinterTarget::printerNames().isEmpty())
+            return nullptr;
+        return std::make_shared<printing::PrinterTarget>();
+    };
+}
+
+std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::RecordBrowser &browser,
+                                          templates::TemplateDocument &document, templates::FilledWaybill &waybill,
+                                          const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
+                                          const TargetFactory &targets)
+{
+    const std::optional<qint32> left = templates::TemplateDocument::parseOffset(zuoBianJu);
+    const std::optional<qint32> top = templates::TemplateDocument::parseOffset(shangBianJu);
+    if (!left || !top) {
+        module.ShowMessage_jd(templates::TemplateMessages::offsetsNotNumbers);
+        return std::nullopt;
+    }
+    templates::TDanJuCanShu &record = document.record();
+    record.setZuoBianJu(*left);
+    record.setShangBianJu(*top);
+
+    if (!templates::DesignerScale::isLabelName(document.name())) {
+        Tylxfw window(module, document, waybill, parent);
+        PreviewOffsets offsets{zuoBianJu, shangBianJu, false};
+        QObject::connect(&window, &Tylxfw::printClicked, &window, [&offsets] { offsets.printClicked = true; });
+        window.exec();
+        offsets.zuoBianJu = window.zuoBianJuText();
+        offsets.shangBianJu = window.shangBianJuText();
+        return offsets;
+    }
+
+    const labels::LabelGrid grid(QSize(record.changDu(), record.gaoDu()), templates::PaperSizes::defaultSize(),
+                                 record.jinZhiFangXiang());
+    if (const QString problem = labels::LabelMessages::of(grid.error()); !problem.isEmpty()) {
+        module.ShowMessage_jd(problem);
+        return std::nullopt;
+    }
+    labels::BrowserRecords records(module, browser);
+    templates::DatasetRecords sender(*module.me);
+    labels::LabelSheets sheets(document, waybill, records, records.total(), &sender, grid);
+    Tylw window(module, document, sheets, targets, parent);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.exec();
+    return PreviewOffsets{zuoBianJu, shangBianJu, false};
+}
+
+} // namespace jianjie::preview

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Tylw.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace jianjie::records {
+class RecordBrowser;
+}
+namespace jianjie::templates {
+class FilledWaybill;
+class TemplateDocument;
+}
+
+namespace jianjie::preview {
+
+// What the preview leaves for the main window's fields "左边距" and "上边距".
+struct PreviewOffsets
+{
+    QString zuoBianJu;
+    QString shangBianJu;
+    // "打印" of the waybill preview was clicked: the main window stops fetching the page.
+    bool printClicked = false;
+};
+
+// The system's default printer; null when the system has none.
+TargetFactory systemPrinter();
+
+// The toolbar button "预览": takes the main window's offsets as typed into the template, then
+// opens, modally, the label sheet preview (maximised, all records of the browser, one label
+// each) for a template whose name holds "标签", else the waybill preview. Returns nullopt, after
+// telling the user why, when nothing opened: offsets that are not numbers, labels that cannot
+// be laid out on the default paper.
+std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::RecordBrowser &browser,
+                                          templates::TemplateDocument &document, templates::FilledWaybill &waybill,
+                                          const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
+                                          const TargetFactory &targets = systemPrinter());
+
+} // namespace jianjie::preview

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QScrollArea;
+
+namespace jianjie::data {
+class TDataModule1;
+}
+namespace jianjie::printing {
+class PrintTarget;
+}
+namespace jianjie::templates {
+class TemplateDocument;
+}
+namespace jianjie::labels {
+class LabelSheets;
+}
+
+namespace jianjie::preview {
+
+class PreviewBar;
+class SheetPanel;
+
+// Where the previews print: a new target for each run, or null when the system has no printer.
+using TargetFactory = std::function<std::shared_ptr<printing::PrintTarget>()>;
+
+// "打印预览窗口": one sheet of address labels at the chosen zoom, paged with "前一页" and
+// "后一页"; "打印" prints the sheet shown, a click on the caption "比例" prints all sheets.
+class Tylw : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Tylw(data::TDataModule1 &module, const templates::TemplateDocument &document, labels::LabelSheets &sheets,
+         TargetFactory targets, QWidget *parent = nullptr);
+
+    // The sheet shown, from 1; 0 when there is none.
+    qint64 page() const { return m_page; }
+    double zoom() const;
+
+public slots:
+    void PriorClick();
+    void NextClick();
+    void PrintClick();
+    void PrintAllClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showPage(qint64 page);
+    void placeSheet();
+
+    data::TDataModule1 &m_module;
+    const templates::TemplateDocument &m_document;
+    labels::LabelSheets &m_sheets;
+    TargetFactory m_targets;
+    qint64 m_page = 0;
+
+    PreviewBar *m_bar = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_canvas = nullptr;
+    SheetPanel *m_panel = nullptr;
+};
+
+} // namespace jianjie::preview

@@ -1,0 +1,398 @@
+#include "PreviewEntry.h"
+#include "SheetPanel.h"
+#include "Tylw.h"
+#include "Tylxfw.h"
+#include "ZoomBox.h"
+
+#include "LabelMessages.h"
+#include "LabelSheets.h"
+
+#include "PrintFixture.h"
+
+#include "FilledWaybill.h"
+#include "TemplateMessages.h"
+
+#include "RecordBrowser.h"
+#include "RecordingTarget.h"
+#include "ScriptedPrompter.h"
+#include "TDataModule1.h"
+
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace jianjie;
+using namespace jianjie::preview;
+using namespace jianjie::templates;
+using namespace Qt::StringLiterals;
+using Feed = TDanJuCanShu::FeedDirection;
+using printing::RecordingTarget;
+
+Q_DECLARE_METATYPE(Feed)
+
+namespace {
+
+template <typename T>
+T *child(QWidget &window, const QString &name)
+{
+    T *found = window.findChild<T *>(name);
+    if (!found)
+        qWarning("no %s", qPrintable(name));
+    return found;
+}
+
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+// The two preview windows on a desk without a server, the label sheets filled from records in
+// memory: sheet sizes, offsets and their checks, paging and printing through a recording target.
+class TestPreviewWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::InstalledCopy> m_copy;
+    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    std::unique_ptr<data::TDataModule1> m_module;
+
+    std::unique_ptr<Tylxfw> waybillPreview(TemplateDocument &document, FilledWaybill &waybill)
+    {
+        auto window = std::make_unique<Tylxfw>(*m_module, document, waybill);
+        window->show();
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        m_copy = std::make_unique<test::InstalledCopy>();
+        QVERIFY(m_copy->isValid());
+        m_prompter = std::make_unique<platform::ScriptedPrompter>();
+        platform::Prompter::setInstance(m_prompter.get());
+        m_module = std::make_unique<data::TDataModule1>();
+    }
+
+    void cleanup()
+    {
+        m_module.reset();
+        platform::Prompter::setInstance(nullptr);
+        m_prompter.reset();
+        m_copy.reset();
+    }
+
+    void waybillSheetSize_data()
+    {
+        QTest::addColumn<Feed>("direction");
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<QSize>("pixels");
+
+        QTest::newRow("portraitAt100") << Feed::Horizontal << u"100%"_s << QSize(793, 1122);
+        QTest::newRow("landscapeAt100") << Feed::Vertical << u"100%"_s << QSize(1122, 793);
+        QTest::newRow("portraitAtDefault50") << Feed::Horizontal << QString() << QSize(420, 594);
+        QTest::newRow("portraitAt25") << Feed::Horizontal << u"25%"_s << QSize(210, 297);
+    }
+
+    void waybillSheetSize()
+    {
+        QFETCH(Feed, direction);
+        QFETCH(QString, zoom);
+        QFETCH(QSize, pixels);
+
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        document.record().setJinZhiFangXiang(direction);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const auto window = waybillPreview(document, waybill);
+        if (!zoom.isEmpty())
+            child<ZoomBox>(*window, u"zoomBox"_s)->setCurrentText(zoom);
+        QCOMPARE(child<SheetPanel>(*window, u"sheet"_s)->size(), pixels);
+    }
+
+    // The preview places items with its own scale S′, not with the designer's: 2.0 for an
+    // envelope, whose picture makes the designer use 3.78.
+    void waybillPreviewUsesItsOwnScale_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("previewScale");
+
+        QTest::newRow("envelopeAt2") << u"信封"_s << 2.0;
+        QTest::newRow("waybillAt378") << u"快递单"_s << 3.78;
+    }
+
+    void waybillPreviewUsesItsOwnScale()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, previewScale);
+
+        TemplateDocument document = m_copy->open(name);
+        document.record().setZuoBianJu(30);
+        document.record().setShangBianJu(-10);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const auto window = waybillPreview(document, waybill);
+        QCOMPARE(Tylxfw::previewScale(name), previewScale);
+        // At the screen's resolution, so that the panel's fonts measure alike on both.
+        RecordingTarget screen(QSize(96, 96));
+        screen.beginDocument(u"preview"_s);
+        child<SheetPanel>(*window, u"sheet"_s)->render(&screen.painter());
+        screen.endDocument();
+        const RecordingTarget::Page page = screen.printedPages().constFirst();
+
+        const double zoom = 2.0;
+        int checked = 0;
+        for (const FilledItem &item : waybill.recipients) {
+            const RecordingTarget::Draw *draw = item.line1.visible ? page.text(item.line1.text) : nullptr;
+            if (!draw)
+                continue;
+            const QPointF mm = QPointF(item.line1.pos) / previewScale + QPointF(3.0, -1.0);
+            QVERIFY2(qAbs(draw->rect.left() / zoom - mm.x()) <= 1 / zoom
+                         && qAbs(draw->rect.top() / zoom - mm.y()) <= 1 / zoom,
+                     qPrintable(u"%1: %2, %3 against %4, %5"_s.arg(item.line1.text).arg(draw->rect.left() / zoom).arg(draw->rect.top() / zoom).arg(mm.x()).arg(mm.y())));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
+    }
+
+    void offsetThatIsNoNumberStays_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("letters") << u"abc"_s << u"15"_s << QStringList{u"请输入正确数字！"_s};
+        QTest::newRow("decimalPoint") << u"1.5"_s << u"15"_s << QStringList{u"请输入正确数字！"_s};
+        QTest::newRow("negativeNumber") << u"-30"_s << u"-30"_s << QStringList{};
+    }
+
+    void offsetThatIsNoNumberStays()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, messages);
+
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        document.record().setZuoBianJu(15);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const auto window = waybillPreview(document, waybill);
+        QSignalSpy changed(window.get(), &Tylxfw::offsetsChanged);
+        QLineEdit *left = child<QLineEdit>(*window, u"zuoBianJu"_s);
+        QCOMPARE(left->text(), u"15"_s);
+        type(left, typed);
+
+        QCOMPARE(m_prompter->messages(), messages);
+        QCOMPARE(left->text(), kept);
+        QCOMPARE(changed.size(), messages.isEmpty() ? 1 : 0);
+        // Painting takes the window's offsets into the template.
+        window->grab();
+        QCOMPARE(document.record().zuoBianJu(), kept.toInt());
+    }
+
+    void feedingModeProposesOffsets_data()
+    {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QString>("leftAfter");
+        QTest::addColumn<QStringList>("messages");
+
+        // CD 2200, GD 1000 throughout.
+        QTest::newRow("picture2EnvelopeShort") << 2 << 0 << 550 << true
+                                               << QStringList{u"对于当前单据，左边距数值过小，需要软件自动调整吗？"_s}
+                                               << u"670"_s << QStringList{u"软件调整左边距为670！"_s};
+        QTest::newRow("picture2Declined") << 2 << 0 << 550 << false
+                                          << QStringList{u"对于当前单据，左边距数值过小，需要软件自动调整吗？"_s}
+                                          << u"0"_s << QStringList{};
+        QTest::newRow("picture3TooFarRight") << 3 << 200 << 0 << true
+                                             << QStringList{u"对于当前单据，左边距数值过大，需要软件自动调整吗？"_s}
+                                             << u"-10"_s << QStringList{u"软件调整左边距为-10！"_s};
+        QTest::newRow("picture3AsksNothing") << 3 << 100 << 0 << true << QStringList{} << u"100"_s << QStringList{};
+        QTest::newRow("picture3BothChecks")
+            << 3 << 200 << 151 << true
+            << QStringList{u"对于当前单据，左边距数值过大，需要软件自动调整吗？"_s,
+                           u"对于当前单据，上边距数值过大，需要软件自动调整吗？"_s}
+            << u"-10"_s << QStringList{u"软件调整左边距为-10！"_s, u"软件调整上边距为-20！"_s};
+    }
+
+    void feedingModeProposesOffsets()
+    {
+        QFETCH(int, picture);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(bool, accept);
+        QFETCH(QStringList, questions);
+        QFETCH(QString, leftAfter);
+        QFETCH(QStringList, messages);
+
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        document.record().setChangDu(2200);
+        document.record().setGaoDu(1000);
+        document.record().setZuoBianJu(left);
+        document.record().setShangBianJu(top);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const auto window = waybillPreview(document, waybill);
+        for (qsizetype i = 0; i < questions.size(); ++i)
+            m_prompter->answerConfirm(accept);
+        QSignalSpy changed(window.get(), &Tylxfw::offsetsChanged);
+        QTest::mouseClick(child<QToolButton>(*window, u"feedMode%1"_s.arg(picture)), Qt::LeftButton);
+
+        QCOMPARE(m_prompter->questions(), questions);
+        QCOMPARE(m_prompter->messages(), messages);
+        QCOMPARE(child<QLineEdit>(*window, u"zuoBianJu"_s)->text(), leftAfter);
+        QCOMPARE(window->zuoBianJuText(), leftAfter);
+        QCOMPARE(changed.size(), messages.size());
+        QCOMPARE(window->sheetTenthMm(), picture == 3 ? QSize(2100, 2970) : QSize(2970, 2100));
+        // The picture clicked is the one marked.
+        for (int other = 1; other <= 6; ++other)
+            QCOMPARE(child<QToolButton>(*window, u"feedMode%1"_s.arg(other))->autoRaise(), other != picture);
+    }
+
+    void instructionsFromTheSettingsFolder()
+    {
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        QVERIFY(QFile::remove(m_copy->path(u"set/ems.jpg"_s)));
+        const auto window = waybillPreview(document, waybill);
+        QLabel *picture = child<QLabel>(*window, u"instructionPicture"_s);
+        QLabel *text = child<QLabel>(*window, u"instructionText"_s);
+
+        m_prompter->answerConfirm(false);
+        m_prompter->answerConfirm(false);
+        QTest::mouseClick(child<QToolButton>(*window, u"feedMode3"_s), Qt::LeftButton);
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(!text->text().isEmpty());
+
+        // A missing picture leaves the place empty; the text still shows.
+        QTest::mouseClick(child<QToolButton>(*window, u"feedMode6"_s), Qt::LeftButton);
+        QVERIFY(picture->pixmap().isNull());
+        QVERIFY(!text->text().isEmpty());
+    }
+
+    void printButtonHandsTheOffsetsBack()
+    {
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const auto window = waybillPreview(document, waybill);
+        type(child<QLineEdit>(*window, u"shangBianJu"_s), u"-25"_s);
+        QSignalSpy printed(window.get(), &Tylxfw::printClicked);
+        QTest::mouseClick(child<QPushButton>(*window, u"printButton"_s), Qt::LeftButton);
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.first().at(1).toString(), u"-25"_s);
+    }
+
+    void labelPreviewPagesAndPrints()
+    {
+        TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        document.record().setAutoPrinter(true);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList records = test::recordList(30);
+        labels::LabelSheets sheets(document, waybill, records, 30, nullptr,
+                                   labels::LabelGrid(QSize(700, 300), QSize(2100, 2970), Feed::Vertical));
+        auto target = std::make_shared<RecordingTarget>();
+        Tylw window(*m_module, document, sheets, [target] { return target; });
+        window.show();
+
+        QCOMPARE(window.zoom(), 3.0);
+        QCOMPARE(child<SheetPanel>(window, u"sheet"_s)->size(), QSize(630, 891));
+        QLabel *number = child<QLabel>(window, u"pageNumber"_s);
+        QCOMPARE(child<QLabel>(window, u"pageCount"_s)->text(), u"2"_s);
+        QCOMPARE(number->text(), u"1"_s);
+        QTest::mouseClick(child<QPushButton>(window, u"priorButton"_s), Qt::LeftButton);
+        QCOMPARE(number->text(), u"1"_s);
+        QTest::mouseClick(child<QPushButton>(window, u"nextButton"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window, u"nextButton"_s), Qt::LeftButton);
+        QCOMPARE(window.page(), 2);
+        QCOMPARE(number->text(), u"2"_s);
+
+        // "打印" prints the sheet shown.
+        QTest::mouseClick(child<QPushButton>(window, u"printButton"_s), Qt::LeftButton);
+        QCOMPARE(target->printedPages().size(), 1);
+        QVERIFY(target->printedPages().first().text(u"王小明28"_s));
+
+        // A click on the caption "比例" prints every sheet.
+        m_prompter->answerPrinter(target->printerName());
+        QTest::mouseClick(child<QLabel>(window, u"zoomCaption"_s), Qt::LeftButton);
+        QCOMPARE(target->documents().size(), 2);
+        QCOMPARE(target->documents().last().pages.size(), 2);
+        QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    void labelPreviewWithoutPrinter()
+    {
+        TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList records = test::recordList(3);
+        labels::LabelSheets sheets(document, waybill, records, 3, nullptr,
+                                   labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
+        Tylw window(*m_module, document, sheets, [] { return std::shared_ptr<printing::PrintTarget>(); });
+        window.show();
+        QTest::mouseClick(child<QPushButton>(window, u"printButton"_s), Qt::LeftButton);
+        QCOMPARE(m_prompter->messages(), QStringList{labels::LabelMessages::noPrinter});
+    }
+
+    void toolbarButtonOpens_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("labelWidth");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("waybillPreview") << u"快递单"_s << 0 << u"12"_s << u"Tylxfw"_s << QStringList{};
+        QTest::newRow("labelPreviewMaximised") << u"A4地址标签"_s << 0 << u"12"_s << u"Tylw"_s << QStringList{};
+        QTest::newRow("labelWiderThanPaper") << u"A4地址标签"_s << 2500 << u"12"_s << QString()
+                                             << QStringList{labels::LabelMessages::labelTooBig};
+        QTest::newRow("offsetNoNumber") << u"快递单"_s << 0 << u"1a"_s << QString()
+                                        << QStringList{TemplateMessages::offsetsNotNumbers};
+    }
+
+    void toolbarButtonOpens()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, labelWidth);
+        QFETCH(QString, left);
+        QFETCH(QString, window);
+        QFETCH(QStringList, messages);
+
+        TemplateDocument document = m_copy->open(name);
+        if (labelWidth > 0)
+            document.record().setChangDu(labelWidth);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        records::RecordBrowser browser(*m_module);
+        QString opened;
+        bool maximised = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                maximised = modal->windowState().testFlag(Qt::WindowMaximized);
+                modal->close();
+            }
+        });
+        const std::optional<PreviewOffsets> offsets
+            = openPreview(*m_module, browser, document, waybill, left, u"-7"_s, nullptr, {});
+
+        QCOMPARE(opened, window);
+        QCOMPARE(maximised, window == u"Tylw");
+        QCOMPARE(m_prompter->messages(), messages);
+        QCOMPARE(offsets.has_value(), !window.isEmpty());
+        if (offsets) {
+            QCOMPARE(offsets->zuoBianJu, left);
+            QCOMPARE(offsets->shangBianJu, u"-7"_s);
+            QCOMPARE(document.record().shangBianJu(), -7);
+        }
+    }
+};
+
+JIANJIE_TEST_MAIN(TestPreviewWindows)
+#include "TestPreviewWindows.moc"
