@@ -81,16 +81,8 @@ int main(int argc, char **argv)
     for (int page : {1, rowCount / pageSize / 2 + 1}) {
         const QString sql = bench::pageQuery(table, page, pageSize);
         const QString native = bench::nativeSql(sql);
-        viaServer(connection, sql);
-        straight(db, native);
-        QList<qint64> served, direct;
-        for (int i = 0; i < rounds; ++i) {
-            served << viaServer(connection, sql);
-            direct << straight(db, native);
-        }
-        const double s = bench::median(served) / 1e6;
-        const double d = bench::median(direct) / 1e6;
-        std::printf("page %d: jianjie-server %.2f ms, sqlite3 %.2f ms, ratio %.2f (target <= 1.3)\n", page, s, d, s / d);
+        bench::printComparison(QStringLiteral("page %1").arg(page), "sqlite3", rounds,
+                               [&] { return viaServer(connection, sql); }, [&] { return straight(db, native); });
     }
     sqlite3_close(db);
     return 0;

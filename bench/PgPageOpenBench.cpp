@@ -231,17 +231,8 @@ int main(int argc, char **argv)
         for (int page : {1, rowCount / pageSize / 2 + 1}) {
             const QString sql = bench::pageQuery(table, page, pageSize);
             const QString native = dialect::translate(sql, dialect::Target::Postgres).statements.constFirst().sql;
-            viaServer(connection, sql);
-            straight(db, native);
-            QList<qint64> served, direct;
-            for (int i = 0; i < rounds; ++i) {
-                served << viaServer(connection, sql);
-                direct << straight(db, native);
-            }
-            const double s = bench::median(served) / 1e6;
-            const double d = bench::median(direct) / 1e6;
-            std::printf("page %d: jianjie-server %.2f ms, libpq %.2f ms, ratio %.2f (target <= 1.3)\n", page, s, d, s / d);
-            std::fflush(stdout);
+            bench::printComparison(QStringLiteral("page %1").arg(page), "libpq", rounds,
+                                   [&] { return viaServer(connection, sql); }, [&] { return straight(db, native); });
         }
 
         // Pages 1 and 2 are saved, one through the server, one straight, so neither sees the other's edits.
@@ -249,15 +240,10 @@ int main(int argc, char **argv)
         data::OpenResult first, second;
         viaServer(connection, query, &first);
         viaServer(connection, bench::pageQuery(table, 2, pageSize), &second);
-        QList<qint64> served, direct;
-        for (int i = 0; i < rounds; ++i) {
-            served << saveViaServer(connection, query, first, i);
-            direct << saveStraight(db, second, i);
-        }
-        const double s = bench::median(served) / 1e6;
-        const double d = bench::median(direct) / 1e6;
-        std::printf("save of %d edited rows: jianjie-server %.2f ms, libpq %.2f ms, ratio %.2f (target <= 1.3)\n",
-                    savedRows, s, d, s / d);
+        int servedRound = 0, directRound = 0;
+        bench::printComparison(QStringLiteral("save of %1 edited rows").arg(savedRows), "libpq", rounds,
+                               [&] { return saveViaServer(connection, query, first, servedRound++); },
+                               [&] { return saveStraight(db, second, directRound++); });
         PQfinish(db);
         connection.close();
     } catch (const std::exception &e) {

@@ -155,6 +155,23 @@ qint64 percentile(QList<qint64> values, double share)
     return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
 }
 
+void printComparison(const QString &what, const char *baseline, int rounds, const std::function<qint64()> &served,
+                     const std::function<qint64()> &direct)
+{
+    served();
+    direct();
+    QList<qint64> servedTimes, directTimes;
+    for (int i = 0; i < rounds; ++i) {
+        servedTimes << served();
+        directTimes << direct();
+    }
+    const double s = double(median(servedTimes)) / 1e6;
+    const double d = double(median(directTimes)) / 1e6;
+    std::printf("%s: jianjie-server %.2f ms, %s %.2f ms, ratio %.2f (target <= 1.3)\n", qPrintable(what), s, baseline, d,
+                s / d);
+    std::fflush(stdout);
+}
+
 qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace jianjie::server {
@@ -47,6 +49,11 @@ int readAllRows(sqlite3 *db, const QString &sql);
 qint64 median(QList<qint64> values);
 // The value below which the fraction `share` (0..1) of the values lie.
 qint64 percentile(QList<qint64> values, double share);
+
+// Runs both once, then `rounds` times in turn, and prints the median times of the way
+// through the server and of `baseline`, and their ratio, after `what`.
+void printComparison(const QString &what, const char *baseline, int rounds, const std::function<qint64()> &served,
+                     const std::function<qint64()> &direct);
 
 // Resident set size of this process in bytes.
 qint64 residentBytes();
