@@ -4,6 +4,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace jianjie::server {
@@ -81,13 +82,17 @@ void Session::packAhead(quint64 id, int rows)
     if (open.aheadFailure || open.ahead.atEnd() || open.ahead.count() >= rows)
         return;
     const int more = rows - open.ahead.count();
-    m_packing = std::async(std::launch::async, [&open, more] {
-        try {
-            open.ahead.read(*open.cursor, more);
-        } catch (...) {
-            open.aheadFailure = std::current_exception();
-        }
-    });
+    try {
+        m_packing = std::async(std::launch::async, [&open, more] {
+            try {
+                open.ahead.read(*open.cursor, more);
+            } catch (...) {
+                open.aheadFailure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to spare: the next call reads the rows itself.
+    }
 }
 
 void Session::settle()
