@@ -37,6 +37,9 @@ bool LabelPrintJob::ready(printing::PrintTarget *target)
 
 bool LabelPrintJob::choosePrinter(printing::PrintTarget &target)
 {
+    // A file has no printer to choose; its paper is the sheet's.
+    if (target.isFile())
+        return setUpPaper(target);
     bool ok = false;
     const QString chosen = platform::Prompter::instance().choosePrinter(target.printerName(), &ok);
     if (!ok)
@@ -46,6 +49,14 @@ bool LabelPrintJob::choosePrinter(printing::PrintTarget &target)
         return false;
     }
     return true;
+}
+
+bool LabelPrintJob::setUpPaper(printing::PrintTarget &target)
+{
+    if (target.setUpPaper(m_sheets.grid().paperSetup()))
+        return true;
+    m_module.ShowMessage_jd(templates::PrintMessages::printerNotSet);
+    return false;
 }
 
 LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 first, qint64 last)
@@ -60,14 +71,8 @@ LabelSheets::Report LabelPrintJob::printSheet(printing::PrintTarget *target, qin
 {
     if (!ready(target))
         return {};
-    if (m_document.record().autoPrinter()) {
-        if (!target->setUpPaper(m_sheets.grid().paperSetup())) {
-            m_module.ShowMessage_jd(templates::PrintMessages::printerNotSet);
-            return {};
-        }
-    } else if (!choosePrinter(*target)) {
+    if (!(m_document.record().autoPrinter() ? setUpPaper(*target) : choosePrinter(*target)))
         return {};
-    }
     return run(*target, sheet, sheet);
 }
 

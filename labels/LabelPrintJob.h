@@ -24,6 +24,8 @@ public:
 
 private:
     bool ready(printing::PrintTarget *target);
+    bool setUpPaper(printing::PrintTarget &target);
+    // The printer set-up dialog; a file target takes the sheet's paper instead.
     bool choosePrinter(printing::PrintTarget &target);
     LabelSheets::Report run(printing::PrintTarget &target, qint64 first, qint64 last);
 

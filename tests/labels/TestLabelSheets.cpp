@@ -9,11 +9,16 @@
 #include "PrintUnits.h"
 #include "WaybillFiller.h"
 
+#include "PrinterTarget.h"
 #include "RecordingTarget.h"
 #include "ScriptedPrompter.h"
 #include "TDataModule1.h"
 
 #include "TestMain.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace jianjie;
 using namespace jianjie::labels;
@@ -34,6 +39,31 @@ const QDateTime now(QDate(2024, 3, 5), QTime(7, 8));
 QString contact(int number)
 {
     return test::recordValues(number).value(u"联系人"_s).toString();
+}
+
+QString phone(int number)
+{
+    return test::recordValues(number).value(u"手机"_s).toString();
+}
+
+// Per page of a PDF, where pdftotext -bbox finds each word, in millimetres.
+QList<QMultiMap<QString, QPointF>> wordsOfPdf(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    static const QRegularExpression tag(uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"_s);
+    QList<QMultiMap<QString, QPointF>> pages;
+    const QString xml = QString::fromUtf8(tool.readAllStandardOutput());
+    for (auto it = tag.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3).isEmpty() && m.captured(1).isEmpty())
+            pages.append(QMultiMap<QString, QPointF>());
+        else if (!pages.isEmpty())
+            pages.last().insert(m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * 25.4 / 72);
+    }
+    return pages;
 }
 
 QStringList textsOf(const RecordingTarget::Page &page)
@@ -250,6 +280,38 @@ private slots:
                                     .arg(onScreen.y())
                                     .arg(onPaper.x())
                                     .arg(onPaper.y())));
+        }
+    }
+
+    // Printed into a PDF, read back by pdftotext: one page a sheet, every label where the
+    // recording device put it, within a dot; a file asks for no printer.
+    void pdfHasTheSheetsWhereTheyWereDrawn()
+    {
+        const QTemporaryDir out;
+        const QString pdf = out.filePath(u"labels.pdf"_s);
+        m_document->record().setZuoBianJu(20);
+        m_document->record().setShangBianJu(-15);
+        data::TDataModule1 module;
+        LabelSheets labels = sheets(QSize(700, 300), 30);
+        const auto file = printing::PrinterTarget::pdf(pdf, 1200);
+        QCOMPARE(LabelPrintJob(module, *m_document, labels).printAll(file.get()).status,
+                 LabelSheets::Report::Status::Done);
+        RecordingTarget recorder(QSize(1200, 1200));
+        labels.print(recorder, 1, 2, u"A4地址标签"_s);
+        QVERIFY(m_prompter->calls().isEmpty());
+
+        const QList<QMultiMap<QString, QPointF>> pages = wordsOfPdf(pdf);
+        QCOMPARE(pages.size(), 2);
+        const double dot = 25.4 / 1200;
+        for (int number = 1; number <= 30; ++number) {
+            const int sheet = number <= 27 ? 0 : 1;
+            const QList<QPointF> found = pages.at(sheet).values(phone(number));
+            QCOMPARE(found.size(), 1);
+            const RecordingTarget::Draw *drawn = recorder.printedPages().at(sheet).text(phone(number));
+            QVERIFY(drawn);
+            const QPointF off = found.first() - drawn->rectMm.topLeft();
+            QVERIFY2(qAbs(off.x()) <= dot && qAbs(off.y()) <= dot,
+                     qPrintable(u"%1 off by %2, %3 mm"_s.arg(phone(number)).arg(off.x()).arg(off.y())));
         }
     }
 
