@@ -1,14 +1,11 @@
 #include "BrowserRecords.h"
 #include "LabelSheets.h"
 
-#include "PrintFixture.h"
+#include "DemoDesk.h"
 
 #include "FilledWaybill.h"
 
-#include "Desk.h"
 #include "RecordingTarget.h"
-#include "ScriptedPrompter.h"
-#include "ServerFixture.h"
 
 #include "TestMain.h"
 
@@ -23,10 +20,8 @@ class TestLabelBrowserPages : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::InstalledCopy> m_copy;
-    std::unique_ptr<test::ServerFixture> m_server;
-    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<test::Desk> m_desk;
+    std::unique_ptr<test::DemoDesk> m_demo;
+    test::Desk *m_desk = nullptr;
 
     // The mobile numbers of the whole table in the browser's order.
     QStringList allPhones()
@@ -44,22 +39,14 @@ class TestLabelBrowserPages : public QObject
 private slots:
     void init()
     {
-        m_copy = std::make_unique<test::InstalledCopy>();
-        m_server = std::make_unique<test::ServerFixture>();
-        m_prompter = std::make_unique<platform::ScriptedPrompter>();
-        platform::Prompter::setInstance(m_prompter.get());
-        m_desk = std::make_unique<test::Desk>(m_server->host());
-        m_desk->module.session().PageSize = 4;
-        QVERIFY(m_desk->open(u"客户基本数据"_s));
+        m_demo = std::make_unique<test::DemoDesk>(4);
+        QVERIFY(m_demo->isOpen());
+        m_desk = m_demo->desk.get();
     }
 
     void cleanup()
     {
-        m_desk.reset();
-        platform::Prompter::setInstance(nullptr);
-        m_prompter.reset();
-        m_server.reset();
-        m_copy.reset();
+        m_demo.reset();
     }
 
     void sheetReachesRecordsOnOtherPages_data()
@@ -83,7 +70,7 @@ private slots:
         QVERIFY2(phones.size() >= 18, "the demo table needs two sheets of records");
         QVERIFY(m_desk->browser.setCurrentPage(3));
 
-        templates::TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        templates::TemplateDocument document = m_demo->copy.open(u"A4地址标签"_s);
         templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
         BrowserRecords records(module, m_desk->browser);
         QCOMPARE(records.total(), qint64(phones.size()));

@@ -1,14 +1,11 @@
 #include "SheetPanel.h"
 #include "Tylxfw.h"
 
-#include "PrintFixture.h"
+#include "DemoDesk.h"
 
 #include "FilledWaybill.h"
 
-#include "Desk.h"
 #include "RecordingTarget.h"
-#include "ScriptedPrompter.h"
-#include "ServerFixture.h"
 
 #include "TestMain.h"
 
@@ -26,10 +23,7 @@ class TestPreviewRecords : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::InstalledCopy> m_copy;
-    std::unique_ptr<test::ServerFixture> m_server;
-    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<test::Desk> m_desk;
+    std::unique_ptr<test::DemoDesk> m_demo;
 
     QStringList textsOnSheet(Tylxfw &window)
     {
@@ -46,33 +40,25 @@ class TestPreviewRecords : public QObject
 private slots:
     void init()
     {
-        m_copy = std::make_unique<test::InstalledCopy>();
-        m_server = std::make_unique<test::ServerFixture>();
-        m_prompter = std::make_unique<platform::ScriptedPrompter>();
-        platform::Prompter::setInstance(m_prompter.get());
-        m_desk = std::make_unique<test::Desk>(m_server->host());
-        QVERIFY(m_desk->open(u"客户基本数据"_s));
+        m_demo = std::make_unique<test::DemoDesk>();
+        QVERIFY(m_demo->isOpen());
     }
 
     void cleanup()
     {
-        m_desk.reset();
-        platform::Prompter::setInstance(nullptr);
-        m_prompter.reset();
-        m_server.reset();
-        m_copy.reset();
+        m_demo.reset();
     }
 
     void pagingMovesTheRecords()
     {
-        data::ClientDataset &khzl = *m_desk->module.khzl;
+        data::ClientDataset &khzl = *m_demo->desk->module.khzl;
         QVERIFY(khzl.recordCount() >= 3);
         QVERIFY(khzl.moveTo(1));
         const auto phone = [&khzl](int row) { return khzl.value(row, khzl.fieldIndex(u"手机"_s)).toString(); };
 
-        templates::TemplateDocument document = m_copy->open(u"快递单"_s);
+        templates::TemplateDocument document = m_demo->copy.open(u"快递单"_s);
         templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
-        Tylxfw window(m_desk->module, document, waybill);
+        Tylxfw window(m_demo->desk->module, document, waybill);
         window.show();
         QLabel *number = window.findChild<QLabel *>(u"pageNumber"_s);
         QCOMPARE(number->text(), u"2"_s);
@@ -93,7 +79,7 @@ private slots:
         // Nothing before the first record.
         QTest::mouseClick(window.findChild<QPushButton *>(u"priorButton"_s), Qt::LeftButton);
         QCOMPARE(number->text(), u"1"_s);
-        QVERIFY(m_prompter->messages().isEmpty());
+        QVERIFY(m_demo->prompter.messages().isEmpty());
     }
 };
 
