@@ -15,6 +15,7 @@
 #include "Tkhdlw.h"
 #include "Tqxglw.h"
 #include "Tsearchfwjlw.h"
+#include "Tzhehangw.h"
 #include "Tsearch_one_Fieldw.h"
 #include "UnsavedRecords.h"
 #include "WaybillPrinting.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -182,6 +184,8 @@ void Tmain::connectCommands()
     command(u"N42"_s, &Tmain::N42Click);
     command(u"N41"_s, &Tmain::N41Click);
     command(u"N56"_s, &Tmain::N56Click);
+    command(u"N20"_s, &Tmain::N20Click);
+    command(u"DinDan_windows"_s, &Tmain::DinDan_windowsClick);
     for (const auto &[name, slot] : {std::pair{u"N15", &Tmain::N15Click}, std::pair{u"N01", &Tmain::N01Click}}) {
         QAction *action = findChild<QAction *>(QString::fromUtf16(name));
         action->setEnabled(true);
@@ -376,9 +380,14 @@ QWidget *Tmain::buildRecordView()
         QWidget *sheet = page == 0 ? m_records : new QWidget;
         sheet->setObjectName(u"TabSheet%1"_s.arg(page + 1));
         if (page == 1) {
+            // A small window scrolls the designer instead of squeezing the panels beside it.
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(m_designer);
             auto *layout = new QVBoxLayout(sheet);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(m_designer);
+            layout->addWidget(scroll);
         }
         PageControl1->addTab(sheet, captions[page]);
     }
@@ -685,6 +694,8 @@ void Tmain::N38Click() { m_printing->printCurrent(); }
 
 void Tmain::N42Click() { m_printing->printBatch(); }
 
+void Tmain::DinDan_windowsClick() { m_printing->preview(); }
+
 void Tmain::N15Click(bool checked)
 {
     templates::TemplateDocument &document = m_designer->document();
@@ -700,6 +711,17 @@ void Tmain::N01Click(bool checked)
         document.record().setPostBuLing(checked);
     showTemplateChecks();
     m_designer->fillFromRecord();
+}
+
+void Tmain::N20Click()
+{
+    templates::TemplateDocument &document = m_designer->document();
+    if (!document.isOpen())
+        return;
+    templates::ui::Tzhehangw dialog(
+        document.record(), [this] { m_designer->fillFromRecord(); }, [this] { return m_designer->saveTemplate(); },
+        this);
+    dialog.exec();
 }
 
 void Tmain::N41Click()

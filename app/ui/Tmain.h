@@ -87,8 +87,10 @@ private slots:
     void BitBtn35Click();
     void N38Click();
     void N42Click();
+    void DinDan_windowsClick();
     void N15Click(bool checked);
     void N01Click(bool checked);
+    void N20Click();
     void N41Click();
     void N56Click();
     void PageControl1Change();

@@ -7,6 +7,7 @@
 #include "PrintCommands.h"
 #include "PrintDestination.h"
 #include "PrintMessages.h"
+#include "PreviewEntry.h"
 #include "PrintRange.h"
 #include "RecordGrid.h"
 #include "RecordPage.h"
@@ -44,12 +45,21 @@ bool WaybillPrinting::templateOpen()
     return false;
 }
 
+bool WaybillPrinting::recordsSaved()
+{
+    // What was typed prints only once it is saved, and moving through pages must not ask.
+    if (!m_records.hasUnsentChanges())
+        return true;
+    m_records.save();
+    return !m_records.hasUnsentChanges();
+}
+
 void WaybillPrinting::printCurrent()
 {
     if (!templateOpen())
         return;
     templates::TemplateDocument &document = m_designer.document();
-    templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
+    templates::FilledWaybill waybill = m_designer.waybill();
     PrintCommands commands(m_module, document, waybill);
     if (!commands.mayPrintCurrent())
         return;
@@ -66,16 +76,12 @@ void WaybillPrinting::printBatch()
     if (!templateOpen())
         return;
     templates::TemplateDocument &document = m_designer.document();
-    templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
+    templates::FilledWaybill waybill = m_designer.waybill();
     PrintCommands commands(m_module, document, waybill);
     if (!commands.mayPrintBatch())
         return;
-    // What was typed prints only once it is saved.
-    if (m_records.hasUnsentChanges()) {
-        m_records.save();
-        if (m_records.hasUnsentChanges())
-            return;
-    }
+    if (!recordsSaved())
+        return;
     if (!templates::TemplateDocument::parseOffset(m_designer.zuoBianJuText())
         || !templates::TemplateDocument::parseOffset(m_designer.shangBianJuText())) {
         m_module.ShowMessage_jd(templates::PrintMessages::correctionNotNumbers);
@@ -107,6 +113,23 @@ void WaybillPrinting::printBatch()
                                           QDate::currentDate(), m_window);
     dialog.setCorrection(m_designer.zuoBianJuText(), m_designer.shangBianJuText());
     dialog.exec();
+    m_designer.fillFromRecord();
+}
+
+void WaybillPrinting::preview()
+{
+    if (!templateOpen() || !recordsSaved())
+        return;
+    templates::FilledWaybill waybill = m_designer.waybill();
+    // A desk without a printer prints into a PDF file.
+    const preview::TargetFactory targets = [this]() -> std::shared_ptr<printing::PrintTarget> {
+        return m_destinations.open(m_destinations.defaultChoice());
+    };
+    const std::optional<preview::PreviewOffsets> offsets =
+        preview::openPreview(m_module, m_records.browser(), m_designer.document(), waybill,
+                             m_designer.zuoBianJuText(), m_designer.shangBianJuText(), m_window, targets);
+    if (offsets)
+        m_designer.setOffsetTexts(offsets->zuoBianJu, offsets->shangBianJu);
     m_designer.fillFromRecord();
 }
 

@@ -48,6 +48,8 @@ public:
     void printCurrent();
     // N42Click
     void printBatch();
+    // The toolbar's "预览": the label sheet preview for label templates, else the waybill preview.
+    void preview();
 
 signals:
     // The check mark of "自动设置打印机" follows the batch dialog's.
@@ -55,6 +57,8 @@ signals:
 
 private:
     bool templateOpen();
+    // Edits are saved before records are printed or previewed; false when some were not.
+    bool recordsSaved();
 
     data::TDataModule1 &m_module;
     templates::ui::DesignerPage &m_designer;

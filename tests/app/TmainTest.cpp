@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 using namespace jianjie;
@@ -67,8 +68,11 @@ private slots:
     void printCurrentWaybillIntoPdf();
     void batchPrintOpensItsDialog();
     void templateChecksInTheSettingsMenu();
-    void administratorWindows_data();
-    void administratorWindows();
+    void wrapDialogOnTheOpenTemplate();
+    void previewFollowsTheTemplateKind_data();
+    void previewFollowsTheTemplateKind();
+    void menuCommandsOpenTheirWindows_data();
+    void menuCommandsOpenTheirWindows();
 
 private:
     // Prints into a PDF file that the scripted prompter names, whatever printers the machine has.
@@ -370,7 +374,7 @@ void TmainTest::designerPageOpensTheDefaultTemplate()
     m_folder->copyInstalled();
     start();
     templates::ui::DesignerPage *designer = m_window->designerPage();
-    QCOMPARE(designer->parentWidget()->objectName(), u"TabSheet2"_s);
+    QVERIFY(control<QWidget>(u"TabSheet2"_s)->isAncestorOf(designer));
     QVERIFY(designer->document().isOpen());
     QVERIFY(!designer->document().name().isEmpty());
 
@@ -429,6 +433,46 @@ void TmainTest::batchPrintOpensItsDialog()
     QVERIFY(QDir(m_folder->path(u"tj"_s)).exists());
 }
 
+void TmainTest::wrapDialogOnTheOpenTemplate()
+{
+    m_folder->copyInstalled();
+    start();
+    QString opened;
+    test::ModalStep step([&](QWidget *modal) { opened = modal->windowTitle(); });
+    control<QAction>(u"N20"_s)->trigger();
+    QCOMPARE(opened, u"设置自动折行内容"_s);
+}
+
+void TmainTest::previewFollowsTheTemplateKind_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("waybill") << u"快递单"_s << u"预览信封打印效果"_s;
+    QTest::newRow("labels") << u"A4地址标签"_s << u"打印预览窗口"_s;
+}
+
+void TmainTest::previewFollowsTheTemplateKind()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QString, caption);
+    m_folder->copyInstalled();
+    start();
+    templates::ui::DesignerPage *designer = m_window->designerPage();
+    if (designer->document().name() != templateName) {
+        auto *tree = designer->findChild<QTreeWidget *>(u"TreeView3"_s);
+        const auto found = tree->findItems(templateName, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        tree->setCurrentItem(found.constFirst());
+        emit tree->itemClicked(found.constFirst(), 0);
+    }
+    QCOMPARE(designer->document().name(), templateName);
+    QString opened;
+    test::ModalStep step([&](QWidget *modal) { opened = modal->windowTitle(); });
+    control<QAction>(u"DinDan_windows"_s)->trigger();
+    QCOMPARE(opened, caption);
+    QCOMPARE(m_prompter->messages(), QStringList());
+}
+
 void TmainTest::templateChecksInTheSettingsMenu()
 {
     m_folder->copyInstalled();
@@ -446,7 +490,7 @@ void TmainTest::templateChecksInTheSettingsMenu()
     }
 }
 
-void TmainTest::administratorWindows_data()
+void TmainTest::menuCommandsOpenTheirWindows_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
@@ -456,9 +500,10 @@ void TmainTest::administratorWindows_data()
     QTest::newRow("accessRecords") << u"admin"_s << u"1"_s << u"N56"_s << u"Tsearchfwjlw"_s;
     QTest::newRow("rightsNotForClerks") << u"clerk"_s << u"2"_s << u"N41"_s << QString();
     QTest::newRow("accessRecordsNotForClerks") << u"clerk"_s << u"2"_s << u"N56"_s << QString();
+    QTest::newRow("wrapDialogWithoutTemplate") << u"clerk"_s << u"2"_s << u"N20"_s << QString();
 }
 
-void TmainTest::administratorWindows()
+void TmainTest::menuCommandsOpenTheirWindows()
 {
     QFETCH(QString, user);
     QFETCH(QString, password);
