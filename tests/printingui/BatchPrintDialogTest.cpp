@@ -1,6 +1,6 @@
 #include "BatchPrintDialog.h"
 
-#include "PrintFixture.h"
+#include "DemoDesk.h"
 
 #include "FilledWaybill.h"
 #include "PrintCounters.h"
@@ -8,9 +8,6 @@
 #include "RecordingTarget.h"
 
 #include "ListFile.h"
-#include "ScriptedPrompter.h"
-#include "ServerFixture.h"
-#include "TDataModule1.h"
 
 #include "TestMain.h"
 
@@ -55,16 +52,15 @@ private:
 
 } // namespace
 
-// The batch dialog on a desk logged in to a test server with the demo orders and the installed
-// express waybill, printing onto recording printers.
+// The batch dialog on a desk logged in to a test server with the demo orders in the browser and
+// the installed express waybill, printing onto recording printers.
 class BatchPrintDialogTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::InstalledCopy> m_copy;
-    std::unique_ptr<test::ServerFixture> m_server;
-    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<test::DemoDesk> m_demo;
+    data::TDataModule1 *m_module = nullptr;
+    platform::ScriptedPrompter *m_prompter = nullptr;
     std::unique_ptr<TemplateDocument> m_document;
     std::unique_ptr<FilledWaybill> m_waybill;
     std::unique_ptr<PrintCommands> m_commands;
@@ -122,24 +118,16 @@ class BatchPrintDialogTest : public QObject
 private slots:
     void init()
     {
-        m_copy = std::make_unique<test::InstalledCopy>();
-        m_server = std::make_unique<test::ServerFixture>();
-        m_prompter = std::make_unique<platform::ScriptedPrompter>();
-        platform::Prompter::setInstance(m_prompter.get());
-        m_module = std::make_unique<data::TDataModule1>();
-        data::TDataModule1 &module = *m_module;
-        module.session().LoginUser = u"admin"_s;
-        module.sk().setHost(m_server->host());
-        module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
-        module.openQuery(*module.zh, {u"Select * from 员工账号,组权限"_s, u"where 用户名称 ='admin'"_s,
-                                      u"and 组名=所属组名"_s});
-        module.openQuery(*module.khzl, {u"select * from 客户基本数据"_s, u"order by ID"_s});
-        module.openQuery(*module.me, {u"Select * from 用户基本资料"_s});
+        m_demo = std::make_unique<test::DemoDesk>();
+        QVERIFY(m_demo->isOpen());
+        m_module = &m_demo->desk->module;
+        m_prompter = &m_demo->prompter;
+        m_module->openQuery(*m_module->me, {u"Select * from 用户基本资料"_s});
 
-        m_document = std::make_unique<TemplateDocument>(m_copy->open(u"快递单"_s));
+        m_document = std::make_unique<TemplateDocument>(m_demo->copy.open(u"快递单"_s));
         m_document->record().setAutoPrinter(true);
         m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
-        m_commands = std::make_unique<PrintCommands>(module, *m_document, *m_waybill);
+        m_commands = std::make_unique<PrintCommands>(*m_module, *m_document, *m_waybill);
         m_targetsOpened = 0;
         m_stopAt = 0;
         m_cancelFile = false;
@@ -153,11 +141,7 @@ private slots:
         m_commands.reset();
         m_waybill.reset();
         m_document.reset();
-        m_module.reset();
-        platform::Prompter::setInstance(nullptr);
-        m_prompter.reset();
-        m_server.reset();
-        m_copy.reset();
+        m_demo.reset();
     }
 
     void rangeFieldsOnlyWithRange_data()
