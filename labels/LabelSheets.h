@@ -53,6 +53,8 @@ public:
     void setNow(const QDateTime &now);
 
     const LabelGrid &grid() const { return m_grid; }
+    // Another paper was chosen.
+    void setGrid(const LabelGrid &grid) { m_grid = grid; }
     qint64 total() const { return m_total; }
     qint64 sheetCount() const { return m_grid.sheetCount(m_total); }
 

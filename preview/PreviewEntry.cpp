@@ -30,7 +30,7 @@ TargetFactory systemPrinter()
 std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::RecordBrowser &browser,
                                           templates::TemplateDocument &document, templates::FilledWaybill &waybill,
                                           const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
-                                          const TargetFactory &targets)
+                                          const TargetFactory &targets, const std::function<void()> &paperWindow)
 {
     const std::optional<qint32> left = templates::TemplateDocument::parseOffset(zuoBianJu);
     const std::optional<qint32> top = templates::TemplateDocument::parseOffset(shangBianJu);
@@ -61,7 +61,7 @@ std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::R
     labels::BrowserRecords records(module, browser);
     templates::DatasetRecords sender(*module.me);
     labels::LabelSheets sheets(document, waybill, records, records.total(), &sender, grid);
-    Tylw window(module, document, sheets, targets, parent);
+    Tylw window(module, document, sheets, targets, paperWindow, parent);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     return PreviewOffsets{zuoBianJu, shangBianJu, false};

@@ -4,12 +4,19 @@
 #include "SheetPanel.h"
 #include "ZoomBox.h"
 
+#include "LabelGrid.h"
+#include "LabelMessages.h"
 #include "LabelPrintJob.h"
 #include "LabelSheets.h"
 
+#include "PaperSizes.h"
 #include "PrintTarget.h"
+#include "TemplateDocument.h"
+
+#include "TDataModule1.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,12 +27,13 @@
 namespace jianjie::preview {
 
 Tylw::Tylw(data::TDataModule1 &module, const templates::TemplateDocument &document, labels::LabelSheets &sheets,
-           TargetFactory targets, QWidget *parent)
+           TargetFactory targets, std::function<void()> paperWindow, QWidget *parent)
     : QDialog(parent)
     , m_module(module)
     , m_document(document)
     , m_sheets(sheets)
     , m_targets(std::move(targets))
+    , m_paperWindow(std::move(paperWindow))
 {
     setObjectName(QStringLiteral("Tylw"));
     setWindowTitle(QStringLiteral("打印预览窗口"));
@@ -48,6 +56,15 @@ Tylw::Tylw(data::TDataModule1 &module, const templates::TemplateDocument &docume
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
+    if (m_paperWindow) {
+        auto *setPaper = new QPushButton(QStringLiteral("设置纸张"));
+        setPaper->setObjectName(QStringLiteral("SetPaper"));
+        auto *row = new QHBoxLayout;
+        row->addWidget(setPaper);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(setPaper, &QPushButton::clicked, this, &Tylw::SetPaperClick);
+    }
     layout->addWidget(m_scroll, 1);
 
     connect(m_bar->zoom, &QComboBox::currentIndexChanged, this, &Tylw::placeSheet);
@@ -102,6 +119,22 @@ bool Tylw::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Tylw::SetPaperClick()
+{
+    m_paperWindow();
+    const templates::TDanJuCanShu &record = m_document.record();
+    const labels::LabelGrid grid(QSize(record.changDu(), record.gaoDu()), templates::PaperSizes::defaultSize(),
+                                 record.jinZhiFangXiang());
+    // Labels that do not fit the new paper keep the sheets as they were.
+    if (const QString problem = labels::LabelMessages::of(grid.error()); !problem.isEmpty()) {
+        m_module.ShowMessage_jd(problem);
+        return;
+    }
+    m_sheets.setGrid(grid);
+    showPage(m_page);
+    placeSheet();
 }
 
 void Tylw::PriorClick()

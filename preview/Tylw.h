@@ -35,8 +35,9 @@ class Tylw : public QDialog
     Q_OBJECT
 
 public:
+    // `paperWindow` opens the paper window of "设置纸张"; without one the button is not shown.
     Tylw(data::TDataModule1 &module, const templates::TemplateDocument &document, labels::LabelSheets &sheets,
-         TargetFactory targets, QWidget *parent = nullptr);
+         TargetFactory targets, std::function<void()> paperWindow = {}, QWidget *parent = nullptr);
 
     // The sheet shown, from 1; 0 when there is none.
     qint64 page() const { return m_page; }
@@ -47,6 +48,7 @@ public slots:
     void NextClick();
     void PrintClick();
     void PrintAllClick();
+    void SetPaperClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +63,7 @@ private:
     const templates::TemplateDocument &m_document;
     labels::LabelSheets &m_sheets;
     TargetFactory m_targets;
+    std::function<void()> m_paperWindow;
     qint64 m_page = 0;
 
     PreviewBar *m_bar = nullptr;

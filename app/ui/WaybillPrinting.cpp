@@ -13,6 +13,7 @@
 #include "RecordPage.h"
 #include "TDataModule1.h"
 #include "TemplateDocument.h"
+#include "Tselectpaperw.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,14 @@ bool WaybillPrinting::templateOpen()
         return true;
     m_module.ShowMessage_jd(u"请先在“快递单设置”中打开一个快递单模板！"_s);
     return false;
+}
+
+printing::ui::PrinterChoice WaybillPrinting::printerChoice() const
+{
+    QStringList printers = m_destinations.choices();
+    printers.removeAll(PrintDestination::pdfChoice);
+    return {printers, m_destinations.defaultChoice(),
+            [](const QString &printer, QString *error) { return printing::DefaultPrinter::set(printer, error); }};
 }
 
 bool WaybillPrinting::recordsSaved()
@@ -102,9 +111,8 @@ void WaybillPrinting::printBatch()
         m_designer.chooseFeedDirection(direction);
     };
     desk.autoPrinterChanged = [this](bool on) { emit autoPrinterChanged(on); };
-    desk.makeDefault = [](const QString &printer, QString *error) {
-        return printing::DefaultPrinter::set(printer, error);
-    };
+    const printing::ui::PrinterChoice printers = printerChoice();
+    desk.makeDefault = printers.makeDefault;
     desk.openTarget = m_destinations.open;
     desk.destinations = m_destinations.choices();
     desk.currentDestination = m_destinations.defaultChoice();
@@ -125,9 +133,13 @@ void WaybillPrinting::preview()
     const preview::TargetFactory targets = [this]() -> std::shared_ptr<printing::PrintTarget> {
         return m_destinations.open(m_destinations.defaultChoice());
     };
+    const auto paperWindow = [this] {
+        printing::ui::Tselectpaperw window(m_module, &m_designer.document().record(), printerChoice(), m_window);
+        window.exec();
+    };
     const std::optional<preview::PreviewOffsets> offsets =
         preview::openPreview(m_module, m_records.browser(), m_designer.document(), waybill,
-                             m_designer.zuoBianJuText(), m_designer.shangBianJuText(), m_window, targets);
+                             m_designer.zuoBianJuText(), m_designer.shangBianJuText(), m_window, targets, paperWindow);
     if (offsets)
         m_designer.setOffsetTexts(offsets->zuoBianJu, offsets->shangBianJu);
     m_designer.fillFromRecord();

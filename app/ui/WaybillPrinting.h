@@ -11,6 +11,9 @@ class QWidget;
 namespace jianjie::printing {
 class PrintTarget;
 }
+namespace jianjie::printing::ui {
+struct PrinterChoice;
+}
 namespace jianjie::data {
 class TDataModule1;
 }
@@ -59,6 +62,7 @@ private:
     bool templateOpen();
     // Edits are saved before records are printed or previewed; false when some were not.
     bool recordsSaved();
+    printing::ui::PrinterChoice printerChoice() const;
 
     data::TDataModule1 &m_module;
     templates::ui::DesignerPage &m_designer;

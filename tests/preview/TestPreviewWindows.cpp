@@ -10,6 +10,7 @@
 #include "PrintFixture.h"
 
 #include "FilledWaybill.h"
+#include "PaperSizes.h"
 #include "TemplateMessages.h"
 
 #include "RecordBrowser.h"
@@ -326,6 +327,44 @@ private slots:
         QCOMPARE(target->documents().size(), 2);
         QCOMPARE(target->documents().last().pages.size(), 2);
         QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    void setPaperCountsTheSheetsAgain_data()
+    {
+        QTest::addColumn<QSize>("paper");
+        QTest::addColumn<QString>("sheets");
+        QTest::addColumn<QStringList>("messages");
+        // A5: 2 across, 5 down, ten labels a sheet.
+        QTest::newRow("smallerPaper") << QSize(1480, 2100) << u"3"_s << QStringList();
+        QTest::newRow("paperNoLabelFits") << QSize(500, 300) << u"2"_s
+                                          << QStringList{labels::LabelMessages::of(labels::LabelGrid::Error::LabelTooBig)};
+    }
+
+    void setPaperCountsTheSheetsAgain()
+    {
+        QFETCH(QSize, paper);
+        QFETCH(QString, sheets);
+        QFETCH(QStringList, messages);
+        TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        document.record().setChangDu(700);
+        document.record().setGaoDu(370);
+        document.record().setJinZhiFangXiang(Feed::Vertical);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList records = test::recordList(30);
+        labels::LabelSheets labelSheets(document, waybill, records, 30, nullptr,
+                                        labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
+        int opened = 0;
+        Tylw window(*m_module, document, labelSheets, [] { return std::shared_ptr<printing::PrintTarget>(); },
+                    [&] {
+                        ++opened;
+                        QVERIFY(templates::PaperSizes::save(u"纸"_s, paper));
+                    });
+        window.show();
+        QCOMPARE(child<QLabel>(window, u"pageCount"_s)->text(), u"2"_s);
+        QTest::mouseClick(child<QPushButton>(window, u"SetPaper"_s), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        QCOMPARE(child<QLabel>(window, u"pageCount"_s)->text(), sheets);
+        QCOMPARE(m_prompter->messages(), messages);
     }
 
     void labelPreviewWithoutPrinter()
