@@ -66,6 +66,8 @@ public:
     void showAllData();
     // One tick of that timer; false when the page is complete.
     bool fetchAllStep();
+    // Stops fetching the rest of the page; the rows held so far stay.
+    void stopFetching() { m_fetchTimer.stop(); }
 
     // "保存数据失败！" with the number of rows the server refused.
     static QString refusedMessage(int refused);

@@ -140,8 +140,11 @@ void WaybillPrinting::preview()
     const std::optional<preview::PreviewOffsets> offsets =
         preview::openPreview(m_module, m_records.browser(), m_designer.document(), waybill,
                              m_designer.zuoBianJuText(), m_designer.shangBianJuText(), m_window, targets, paperWindow);
-    if (offsets)
+    if (offsets) {
         m_designer.setOffsetTexts(offsets->zuoBianJu, offsets->shangBianJu);
+        if (offsets->printClicked)
+            m_records.browser().stopFetching();
+    }
     m_designer.fillFromRecord();
 }
 
