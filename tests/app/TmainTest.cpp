@@ -425,7 +425,10 @@ void TmainTest::batchPrintOpensItsDialog()
     start();
     printIntoPdf();
     QString caption;
-    test::ModalStep batch([&](QWidget *window) { caption = window->windowTitle(); });
+    test::ModalStep batch([&](QWidget *window) {
+        caption = window->windowTitle();
+        QVERIFY(window->grab().save(u"BatchPrintDialog.png"_s));
+    });
     control<QAction>(u"N42"_s)->trigger();
     QVERIFY(batch.ran());
     QCOMPARE(caption, u"批量打印:  "_s + m_window->designerPage()->document().name());
@@ -467,7 +470,11 @@ void TmainTest::previewFollowsTheTemplateKind()
     }
     QCOMPARE(designer->document().name(), templateName);
     QString opened;
-    test::ModalStep step([&](QWidget *modal) { opened = modal->windowTitle(); });
+    test::ModalStep step([&](QWidget *modal) {
+        opened = modal->windowTitle();
+        modal->resize(1100, 800);
+        QVERIFY(modal->grab().save(u"preview-"_s + templateName + u".png"_s));
+    });
     control<QAction>(u"DinDan_windows"_s)->trigger();
     QCOMPARE(opened, caption);
     QCOMPARE(m_prompter->messages(), QStringList());
