@@ -7,6 +7,9 @@
 #include "SqlText.h"
 #include "TDataModule1.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace jianjie::search {
 
 const QString SingleFieldSearch::refusedMessage = QStringLiteral("查询条件不正确，查询失败！\r请检查查询字段和查询内容。");
@@ -110,7 +113,9 @@ QString SingleFieldSearch::rememberedField(bool senders) const
 void SingleFieldSearch::rememberField(bool senders, const QString &field) const
 {
     // Losing the remembered field is no reason to fail a search that worked.
-    (void)settings::ListFile::writeValue(rememberedFieldPath(senders), field);
+    const QString path = rememberedFieldPath(senders);
+    QDir().mkpath(QFileInfo(path).path());
+    (void)settings::ListFile::writeValue(path, field);
 }
 
 } // namespace jianjie::search

@@ -26,6 +26,7 @@ private slots:
     void failingConditionLeavesTheBrowser();
     void senderSearchAlwaysContains();
     void unusualUserNameStillGetsAResult();
+    void fieldRememberedWithoutSettingsFolder();
 
 private:
     std::unique_ptr<test::ServerFixture> m_server;
@@ -144,6 +145,14 @@ void SingleFieldSearchTest::senderSearchAlwaysContains()
     QVERIFY(!m_module->session().QueryMode);
     QCOMPARE(m_search->rememberedField(true), QStringLiteral("店铺名称"));
     QCOMPARE(m_module->queryNumber({QStringLiteral("select count(*) as count1 from 访问记录")}), 0);
+}
+
+void SingleFieldSearchTest::fieldRememberedWithoutSettingsFolder()
+{
+    QVERIFY(QDir(m_programDir->filePath(QStringLiteral("set"))).removeRecursively());
+    QCOMPARE(m_search->Search_One_Field(SingleFieldSearch::View::Records, QStringLiteral("联系人"), QStringLiteral("王")),
+             SingleFieldSearch::Outcome::Searched);
+    QCOMPARE(m_search->rememberedField(false), QStringLiteral("联系人"));
 }
 
 void SingleFieldSearchTest::unusualUserNameStillGetsAResult()
