@@ -1,6 +1,7 @@
 // Opens the first record page (3000 rows) of a 1,000,000-row record table through
 // jianjie-server over loopback in 500-row packets, and runs the same SQL straight on
-// sqlite3 in the same run; prints both times and their ratio.
+// sqlite3 in the same run; prints both times and their ratio. Two baselines: reading every
+// cell, and ending like the server path with the page held as rows of values.
 #include "BenchTable.h"
 #include "DataServer.h"
 #include "Seed.h"
@@ -51,6 +52,17 @@ qint64 straight(sqlite3 *db, const QString &nativeSql)
     return ns;
 }
 
+qint64 straightToValues(sqlite3 *db, const QString &nativeSql)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const qsizetype rows = bench::readAllValues(db, nativeSql).size();
+    const qint64 ns = timer.nsecsElapsed();
+    if (rows != pageSize)
+        std::fprintf(stderr, "sqlite3 returned %lld rows\n", static_cast<long long>(rows));
+    return ns;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +95,9 @@ int main(int argc, char **argv)
         const QString native = bench::nativeSql(sql);
         bench::printComparison(QStringLiteral("page %1").arg(page), "sqlite3", rounds,
                                [&] { return viaServer(connection, sql); }, [&] { return straight(db, native); });
+        bench::printComparison(QStringLiteral("page %1").arg(page), "sqlite3, rows of values", rounds,
+                               [&] { return viaServer(connection, sql); },
+                               [&] { return straightToValues(db, native); });
     }
     sqlite3_close(db);
     return 0;

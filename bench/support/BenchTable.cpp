@@ -142,6 +142,37 @@ int readAllRows(sqlite3 *db, const QString &sql)
     return checksum == 0 ? -rows : rows;
 }
 
+QList<QList<QVariant>> readAllValues(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray bytes = sql.toUtf8();
+    sqlite3_prepare_v2(db, bytes.constData(), int(bytes.size()), &stmt, nullptr);
+    const int columns = sqlite3_column_count(stmt);
+    QList<QList<QVariant>> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: row.append(QVariant(qlonglong(sqlite3_column_int64(stmt, c)))); break;
+            case SQLITE_FLOAT: row.append(QVariant(sqlite3_column_double(stmt, c))); break;
+            case SQLITE_TEXT:
+                row.append(QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                      sqlite3_column_bytes(stmt, c))));
+                break;
+            case SQLITE_BLOB:
+                row.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                               sqlite3_column_bytes(stmt, c))));
+                break;
+            default: row.append(QVariant()); break;
+            }
+        }
+        rows.append(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
 qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -45,6 +46,8 @@ QString nativeSql(const QString &tsql);
 // Steps through every row of a native query on sqlite3, reading every cell the way the
 // server does (text decoded); returns the rows read.
 int readAllRows(sqlite3 *db, const QString &sql);
+// The same, ending with the rows as the client holds a page: a list of values per row.
+QList<QList<QVariant>> readAllValues(sqlite3 *db, const QString &sql);
 
 qint64 median(QList<qint64> values);
 // The value below which the fraction `share` (0..1) of the values lie.
