@@ -30,16 +30,16 @@ DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QW
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (const auto &spec : buttons) {
+    for (const auto &entry : buttons) {
         auto *button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.text.isEmpty())
-            button->setIcon(style()->standardIcon(spec.icon));
+        button->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.text.isEmpty())
+            button->setIcon(style()->standardIcon(entry.icon));
         else
-            button->setText(spec.text);
-        button->setToolTip(spec.hint);
+            button->setText(entry.text);
+        button->setToolTip(entry.hint);
         button->setFixedSize(25, 23);
-        connect(button, &QToolButton::clicked, this, [this, which = spec.which] { act(which); });
+        connect(button, &QToolButton::clicked, this, [this, which = entry.which] { act(which); });
         layout->addWidget(button);
         m_buttons << button;
     }

@@ -114,7 +114,7 @@ private slots:
 void ConcurrentSavesTest::twentyDesksSaveAtOnce()
 {
     test::ServerFixture::Database database;
-    test::ServerProcess server(database.spec());
+    test::ServerProcess server(database.dbOption());
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
 

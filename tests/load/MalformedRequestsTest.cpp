@@ -248,7 +248,7 @@ void MalformedRequestsTest::tenThousandMalformedRequests()
     // Text that is no UTF-8 is sent on purpose; protobuf would report every such field.
     google::protobuf::SetLogHandler(nullptr);
     test::ServerFixture::Database database;
-    test::ServerProcess server(database.spec(), {QStringLiteral("--statement-timeout"), QStringLiteral("5")});
+    test::ServerProcess server(database.dbOption(), {QStringLiteral("--statement-timeout"), QStringLiteral("5")});
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     const quint16 port = quint16(server.host().section(u':', 1).toInt());

@@ -131,7 +131,7 @@ private slots:
 void ServerFaultTest::killedInTheMiddleOfAnApply()
 {
     test::ServerFixture::Database database;
-    test::ServerProcess server(database.spec());
+    test::ServerProcess server(database.dbOption());
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     auto client = logIn(server.host());
@@ -231,7 +231,7 @@ void ServerFaultTest::killedInTheMiddleOfAnApply()
 void ServerFaultTest::clientVanishesMidStream()
 {
     test::ServerFixture::Database database;
-    test::ServerProcess server(database.spec());
+    test::ServerProcess server(database.dbOption());
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     auto bystander = logIn(server.host());
@@ -287,7 +287,7 @@ void ServerFaultTest::clientVanishesMidStream()
 void ServerFaultTest::clientGivesUpMidApply()
 {
     test::ServerFixture::Database database;
-    test::ServerProcess server(database.spec());
+    test::ServerProcess server(database.dbOption());
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     auto reader = logIn(server.host());

@@ -212,7 +212,7 @@ void ServerSecurityTest::tlsNeedsCertificateAndKey()
     QFETCH(QStringList, arguments);
     QFETCH(bool, parses);
     test::ServerFixture::Database database;
-    arguments << QStringLiteral("--db") << database.spec() << QStringLiteral("--port") << QStringLiteral("0")
+    arguments << QStringLiteral("--db") << database.dbOption() << QStringLiteral("--port") << QStringLiteral("0")
               << QStringLiteral("--listen") << QStringLiteral("127.0.0.1");
     server::ServerOptions options;
     try {

@@ -32,7 +32,7 @@ QString withPrefix(const QString &conninfo)
 ServerFixture::Database::Database() : m_conninfo(postgresConninfo())
 {
     if (m_conninfo.isEmpty()) {
-        m_spec = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("jianjie.db"));
+        m_dbOption = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("jianjie.db"));
         return;
     }
     static std::atomic<int> counter = 0;
@@ -42,7 +42,7 @@ ServerFixture::Database::Database() : m_conninfo(postgresConninfo())
                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     auto admin = server::openBackend(withPrefix(m_conninfo));
     admin->connect()->executeNative(QStringLiteral("CREATE SCHEMA %1").arg(m_schema), {});
-    m_spec = withPrefix(withSearchPath(m_conninfo, m_schema));
+    m_dbOption = withPrefix(withSearchPath(m_conninfo, m_schema));
 }
 
 ServerFixture::Database::~Database()
@@ -59,12 +59,12 @@ ServerFixture::Database::~Database()
 
 QString ServerFixture::Database::sqlitePath() const
 {
-    return isPostgres() ? QString() : m_spec.mid(7);
+    return isPostgres() ? QString() : m_dbOption.mid(7);
 }
 
 ServerFixture::ServerFixture(server::ServerOptions options)
 {
-    options.database = m_database.spec();
+    options.database = m_database.dbOption();
     options.listenAddress = QStringLiteral("127.0.0.1");
     options.port = 0;
     m_server = std::make_unique<server::DataServer>(options);

@@ -23,9 +23,9 @@ public:
         Database &operator=(const Database &) = delete;
 
         // The server's --db argument.
-        QString spec() const { return m_spec; }
+        QString dbOption() const { return m_dbOption; }
         bool isPostgres() const { return !m_schema.isEmpty(); }
-        std::unique_ptr<server::Backend> open() const { return server::openBackend(m_spec); }
+        std::unique_ptr<server::Backend> open() const { return server::openBackend(m_dbOption); }
         // The SQLite file; empty on PostgreSQL.
         QString sqlitePath() const;
 
@@ -33,7 +33,7 @@ public:
         QTemporaryDir m_dir;
         QString m_conninfo;
         QString m_schema;
-        QString m_spec;
+        QString m_dbOption;
     };
 
     // `options` may set time-outs or TLS; the database, address and port are the fixture's.
