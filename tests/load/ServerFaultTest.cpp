@@ -96,6 +96,27 @@ QList<RowChange> batch(const Rows &rows, const QString &token, int inserts, cons
     return changes;
 }
 
+// A bare stub with an administrator's session, for requests the client library never sends.
+struct RawSession {
+    std::unique_ptr<rpc::DataService::Stub> stub;
+    std::string token;
+    bool loggedIn = false;
+};
+
+RawSession rawLogIn(const QString &host)
+{
+    RawSession session;
+    session.stub = rpc::DataService::NewStub(grpc::CreateChannel(host.toStdString(), grpc::InsecureChannelCredentials()));
+    grpc::ClientContext context;
+    rpc::OpenSessionRequest login;
+    login.set_user("admin");
+    login.set_password("1");
+    rpc::OpenSessionReply reply;
+    session.loggedIn = session.stub->OpenSession(&context, login, &reply).ok();
+    session.token = reply.token();
+    return session;
+}
+
 QList<qint64> idRange(qint64 first, qint64 last)
 {
     QList<qint64> ids;
@@ -239,17 +260,13 @@ void ServerFaultTest::clientVanishesMidStream()
     QStringList faults;
     const auto before = tokensOf(*bystander, &faults);
 
-    auto stub = rpc::DataService::NewStub(grpc::CreateChannel(server.host().toStdString(), grpc::InsecureChannelCredentials()));
-    grpc::ClientContext context;
-    rpc::OpenSessionRequest login;
-    login.set_user("admin");
-    login.set_password("1");
-    rpc::OpenSessionReply session;
-    QVERIFY(stub->OpenSession(&context, login, &session).ok());
+    const RawSession admin = rawLogIn(server.host());
+    QVERIFY(admin.loggedIn);
+    rpc::DataService::Stub *stub = admin.stub.get();
 
     // Thousands of rows in one reply, far more than HTTP/2 lets the server send unasked.
     rpc::OpenRequest open;
-    open.set_token(session.token());
+    open.set_token(admin.token);
     open.set_provider("s1_dp");
     open.set_sql("select a.*, b.联系人 as 联系人2 from 客户基本数据 a cross join 客户基本数据 b where b.ID <= 30");
     open.set_packet_size(0);
@@ -270,7 +287,7 @@ void ServerFaultTest::clientVanishesMidStream()
     // The session of the vanished clients is still there for a client that comes back.
     grpc::ClientContext again;
     rpc::CallRequest call;
-    call.set_token(session.token());
+    call.set_token(admin.token);
     call.set_method("getDateTime");
     rpc::CallReply clock;
     QVERIFY(stub->Call(&again, call, &clock).ok());
@@ -294,13 +311,9 @@ void ServerFaultTest::clientGivesUpMidApply()
     markRows(*reader);
     const Rows rows = readRows(*reader);
 
-    auto stub = rpc::DataService::NewStub(grpc::CreateChannel(server.host().toStdString(), grpc::InsecureChannelCredentials()));
-    grpc::ClientContext context;
-    rpc::OpenSessionRequest login;
-    login.set_user("admin");
-    login.set_password("1");
-    rpc::OpenSessionReply session;
-    QVERIFY(stub->OpenSession(&context, login, &session).ok());
+    const RawSession admin = rawLogIn(server.host());
+    QVERIFY(admin.loggedIn);
+    rpc::DataService::Stub *stub = admin.stub.get();
 
     constexpr int attempts = 3;
     constexpr int inserts = 3000;
@@ -308,7 +321,7 @@ void ServerFaultTest::clientGivesUpMidApply()
     for (int k = 0; k < attempts; ++k) {
         const QString token = QStringLiteral("g%1").arg(k);
         rpc::ApplyRequest request;
-        request.set_token(session.token());
+        request.set_token(admin.token);
         request.set_provider("khzl_dp");
         request.set_sql(QStringLiteral("select * from %1").arg(table).toStdString());
         request.set_max_errors(-1);
@@ -334,7 +347,7 @@ void ServerFaultTest::clientGivesUpMidApply()
         // A call on the same session waits until the server is done with that save.
         grpc::ClientContext patient;
         rpc::CallRequest call;
-        call.set_token(session.token());
+        call.set_token(admin.token);
         call.set_method("getDateTime");
         rpc::CallReply clock;
         QVERIFY(stub->Call(&patient, call, &clock).ok());
