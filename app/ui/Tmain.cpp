@@ -186,11 +186,8 @@ void Tmain::connectCommands()
     command(u"N56"_s, &Tmain::N56Click);
     command(u"N20"_s, &Tmain::N20Click);
     command(u"DinDan_windows"_s, &Tmain::DinDan_windowsClick);
-    for (const auto &[name, slot] : {std::pair{u"N15", &Tmain::N15Click}, std::pair{u"N01", &Tmain::N01Click}}) {
-        QAction *action = findChild<QAction *>(QString::fromUtf16(name));
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, slot);
-    }
+    command(u"N15"_s, &Tmain::N15Click);
+    command(u"N01"_s, &Tmain::N01Click);
     connect(findChild<QMenu *>(u"SettingsMenu"_s), &QMenu::aboutToShow, this, &Tmain::showTemplateChecks);
     // A hidden menu item takes no keys; F2 still opens the combined search.
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -232,10 +229,9 @@ void Tmain::connectCommands()
 
     connect(m_designer, &templates::ui::DesignerPage::positionText, this,
             [this](const QString &text) { StatusBar1->setPanelText(StatusPanels::message, text); });
-    connect(m_designer, &templates::ui::DesignerPage::autoPrinterChanged, this,
-            [this](bool on) { findChild<QAction *>(u"N15"_s)->setChecked(on); });
-    connect(m_printing, &WaybillPrinting::autoPrinterChanged, this,
-            [this](bool on) { findChild<QAction *>(u"N15"_s)->setChecked(on); });
+    // Both change the open template first; the check marks follow it.
+    connect(m_designer, &templates::ui::DesignerPage::autoPrinterChanged, this, &Tmain::showTemplateChecks);
+    connect(m_printing, &WaybillPrinting::autoPrinterChanged, this, &Tmain::showTemplateChecks);
     connect(PageControl1, &QTabWidget::currentChanged, this, &Tmain::PageControl1Change);
     // The designer shows the current record while it is in view.
     connect(m_records, &records::ui::RecordPage::positionChanged, this, [this] {
@@ -696,19 +692,19 @@ void Tmain::N42Click() { m_printing->printBatch(); }
 
 void Tmain::DinDan_windowsClick() { m_printing->preview(); }
 
-void Tmain::N15Click(bool checked)
+void Tmain::N15Click()
 {
     templates::TemplateDocument &document = m_designer->document();
     if (document.isOpen())
-        document.record().setAutoPrinter(checked);
+        document.record().setAutoPrinter(findChild<QAction *>(u"N15"_s)->isChecked());
     showTemplateChecks();
 }
 
-void Tmain::N01Click(bool checked)
+void Tmain::N01Click()
 {
     templates::TemplateDocument &document = m_designer->document();
     if (document.isOpen())
-        document.record().setPostBuLing(checked);
+        document.record().setPostBuLing(findChild<QAction *>(u"N01"_s)->isChecked());
     showTemplateChecks();
     m_designer->fillFromRecord();
 }

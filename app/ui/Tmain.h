@@ -88,8 +88,8 @@ private slots:
     void N38Click();
     void N42Click();
     void DinDan_windowsClick();
-    void N15Click(bool checked);
-    void N01Click(bool checked);
+    void N15Click();
+    void N01Click();
     void N20Click();
     void N41Click();
     void N56Click();
