@@ -30,8 +30,9 @@ bool DefaultPrinter::set(const QString &printerName, QString *error, const QStri
         return fail(error, QStringLiteral("%1 没有结束").arg(program));
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        // The callers name the printer; the reason is lpoptions' own words.
         const QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return fail(error, QStringLiteral("不能把“%1”设为默认打印机：%2").arg(printerName, reason));
+        return fail(error, reason.isEmpty() ? QStringLiteral("%1 出错退出").arg(program) : reason);
     }
     return true;
 }

@@ -267,7 +267,7 @@ void BatchPrintDialog::destinationChosen(int index)
         return;
     QString error;
     if (!m_desk.makeDefault(chosen, &error))
-        m_module.ShowMessage_jd(u"不能将“%1”设为默认打印机：%2"_s.arg(chosen, error));
+        m_module.ShowMessage_jd(PrintDestination::defaultRefused(chosen, error));
 }
 
 void BatchPrintDialog::setRunning(bool running)
@@ -314,19 +314,17 @@ void BatchPrintDialog::startClick()
     batch.vertical = m_correctY->text();
     batch.copies = m_copies->value();
     if (batch.scope == PrintCommands::Scope::Range) {
-        const std::optional<qint64> from = wholeNumber(m_from->text());
-        const std::optional<qint64> to = wholeNumber(m_to->text());
-        if (!from || !to) {
-            m_module.ShowMessage_jd(notANumber(!from ? m_from->text() : m_to->text()));
+        const std::optional<std::pair<qint64, qint64>> range = typedRange();
+        if (!range)
             return;
-        }
-        batch.from = *from;
-        batch.to = *to;
-        if (*from < 1 || *to < *from) {
+        const auto [from, to] = *range;
+        batch.from = from;
+        batch.to = to;
+        if (from < 1 || to < from) {
             m_module.ShowMessage_jd(u"记录范围不正确！"_s);
             return;
         }
-        if (m_desk.showPageOf && !m_desk.showPageOf(*from))
+        if (m_desk.showPageOf && !m_desk.showPageOf(from))
             return;
     }
     if (batch.scope == PrintCommands::Scope::Selected && m_desk.selectedRows) {
@@ -379,20 +377,28 @@ void BatchPrintDialog::startClick()
     m_status->setPalette(palette);
 }
 
+std::optional<std::pair<qint64, qint64>> BatchPrintDialog::typedRange()
+{
+    const std::optional<qint64> from = wholeNumber(m_from->text());
+    const std::optional<qint64> to = wholeNumber(m_to->text());
+    if (!from || !to) {
+        m_module.ShowMessage_jd(notANumber(!from ? m_from->text() : m_to->text()));
+        return std::nullopt;
+    }
+    return std::pair{*from, *to};
+}
+
 void BatchPrintDialog::continueClick()
 {
     if (scope() != PrintCommands::Scope::Range) {
         m_module.ShowMessage_jd(PrintMessages::rangeOnly);
         return;
     }
-    const std::optional<qint64> from = wholeNumber(m_from->text());
-    const std::optional<qint64> to = wholeNumber(m_to->text());
-    if (!from || !to) {
-        m_module.ShowMessage_jd(notANumber(!from ? m_from->text() : m_to->text()));
+    const std::optional<std::pair<qint64, qint64>> range = typedRange();
+    if (!range)
         return;
-    }
     const qint64 total = m_desk.recordTotal ? m_desk.recordTotal() : 0;
-    const auto next = templates::PrintRange::next(*from, *to, total);
+    const auto next = templates::PrintRange::next(range->first, range->second, total);
     if (!next) {
         m_module.ShowMessage_jd(PrintMessages::allPrinted);
         return;

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -84,6 +86,8 @@ private:
 
     void buildControls();
     templates::PrintCommands::Scope scope() const;
+    // "从" and "到" as whole numbers; nullopt, after telling the user, when one is not.
+    std::optional<std::pair<qint64, qint64>> typedRange();
     void runBatch();
     void showCounters();
     void setRunning(bool running);

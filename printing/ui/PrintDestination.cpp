@@ -23,6 +23,11 @@ QString PrintDestination::defaultChoice()
     return printers.isEmpty() ? pdfChoice : printers.constFirst();
 }
 
+QString PrintDestination::defaultRefused(const QString &printer, const QString &reason)
+{
+    return QStringLiteral("不能将“%1”设为默认打印机：%2").arg(printer, reason);
+}
+
 std::unique_ptr<PrintTarget> PrintDestination::open(const QString &choice)
 {
     if (choice != pdfChoice)

@@ -20,6 +20,8 @@ public:
     static QStringList choices();
     // The system's default printer; the PDF choice when there is no printer.
     static QString defaultChoice();
+    // What the user is told when `printer` could not become the system's default.
+    static QString defaultRefused(const QString &printer, const QString &reason);
     // A target for `choice`; for the PDF choice the user names the file first. nullptr when the
     // user cancelled.
     static std::unique_ptr<PrintTarget> open(const QString &choice);

@@ -1,6 +1,7 @@
 #include "Tselectpaperw.h"
 
 #include "PaperSizes.h"
+#include "PrintDestination.h"
 
 #include "Prompter.h"
 #include "TDataModule1.h"
@@ -220,7 +221,7 @@ void Tselectpaperw::ComboBox1Change()
         return;
     QString error;
     if (!m_printers.makeDefault(printer, &error)) {
-        m_module.ShowMessage_jd(u"不能将“%1”设为默认打印机：%2"_s.arg(printer, error));
+        m_module.ShowMessage_jd(PrintDestination::defaultRefused(printer, error));
         return;
     }
     m_printers.current = printer;
