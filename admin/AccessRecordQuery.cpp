@@ -1,7 +1,7 @@
 #include "AccessRecordQuery.h"
 
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +9,7 @@ namespace jianjie::admin {
 
 using data::SqlText::quoted;
 
-AccessRecordQuery::AccessRecordQuery(data::TDataModule1 &module)
+AccessRecordQuery::AccessRecordQuery(data::DataModule &module)
     : m_module(module)
 {
 }

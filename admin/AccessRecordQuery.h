@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::admin {
@@ -15,7 +15,7 @@ class AccessRecordQuery {
 public:
     static constexpr int shownRows = 10000;
 
-    explicit AccessRecordQuery(data::TDataModule1 &module);
+    explicit AccessRecordQuery(data::DataModule &module);
 
     // Every 访问人 found, in the order the server returns them.
     QStringList users();
@@ -31,7 +31,7 @@ public:
 private:
     void open(const QString &condition);
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
 };
 
 } // namespace jianjie::admin

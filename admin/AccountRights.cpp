@@ -1,7 +1,7 @@
 #include "AccountRights.h"
 
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QSet>
 
@@ -22,7 +22,7 @@ const QString administrator = u"管理员"_s;
 
 } // namespace
 
-AccountRights::AccountRights(data::TDataModule1 &module)
+AccountRights::AccountRights(data::DataModule &module)
     : m_module(module)
 {
 }

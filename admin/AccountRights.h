@@ -6,7 +6,7 @@
 
 namespace jianjie::data {
 class ClientDataset;
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::admin {
@@ -25,7 +25,7 @@ public:
         Conflict,           // the server refused rows or the service failed; the change logs stay
     };
 
-    explicit AccountRights(data::TDataModule1 &module);
+    explicit AccountRights(data::DataModule &module);
 
     // The yes/no rights of a group, in the order the window shows them, 管理员 first.
     static const QStringList &rightColumns();
@@ -71,7 +71,7 @@ private:
     bool send(data::ClientDataset &dataset);
     QStringList columnOf(const QString &sql, const QString &column);
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
 };
 
 } // namespace jianjie::admin

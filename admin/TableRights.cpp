@@ -1,7 +1,7 @@
 #include "TableRights.h"
 
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +9,7 @@ namespace jianjie::admin {
 
 using data::SqlText::quoted;
 
-TableRights::TableRights(data::TDataModule1 &module)
+TableRights::TableRights(data::DataModule &module)
     : m_module(module)
 {
 }

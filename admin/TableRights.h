@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::admin {
@@ -19,7 +19,7 @@ public:
         Failed,   // nothing changed on the server
     };
 
-    explicit TableRights(data::TDataModule1 &module);
+    explicit TableRights(data::DataModule &module);
 
     // Makes 表权限 when the database has none; other failures are thrown.
     void ensureTable();
@@ -33,7 +33,7 @@ public:
     static QString message(Save outcome);
 
 private:
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
 };
 
 } // namespace jianjie::admin

@@ -2,7 +2,7 @@
 
 #include "ProgramDir.h"
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,7 +10,7 @@ namespace jianjie::app {
 
 using data::SqlText::quoted;
 
-LoginJob::LoginJob(data::TDataModule1 &module, int connectTimeoutMs)
+LoginJob::LoginJob(data::DataModule &module, int connectTimeoutMs)
     : m_module(module)
     , m_connectTimeoutMs(connectTimeoutMs)
 {
@@ -44,7 +44,7 @@ LoginOutcome LoginJob::run(const LoginRequest &request)
         session.LoginPassword = request.password;
         session.LoginUser = request.user;
         session.DatabaseName = request.database;
-        m_module.Get_Date_Time();
+        m_module.refreshServerClock();
         if (checkUser(request.user, request.password))
             return LoginOutcome::LoggedIn;
         abandon();

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::app {
@@ -33,7 +33,7 @@ public:
     // The deadline of every call once connected.
     static constexpr int callTimeoutMs = 30000;
 
-    explicit LoginJob(data::TDataModule1 &module, int connectTimeoutMs = remoteConnectTimeoutMs);
+    explicit LoginJob(data::DataModule &module, int connectTimeoutMs = remoteConnectTimeoutMs);
 
     LoginOutcome run(const LoginRequest &request);
 
@@ -44,7 +44,7 @@ private:
     bool checkUser(const QString &user, const QString &password);
     void abandon();
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     int m_connectTimeoutMs;
 };
 

@@ -1,19 +1,19 @@
 #include "UnsavedRecords.h"
 
 #include "BusyCursor.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 using namespace Qt::StringLiterals;
 
 namespace jianjie::app {
 
-bool UnsavedRecords::settleBeforeExit(data::TDataModule1 &module)
+bool UnsavedRecords::settleBeforeExit(data::DataModule &module)
 {
     auto &records = *module.khzl;
     if (!records.isOpen())
         return true;
     records.checkBrowseMode();
-    if (!records.hasChanges() || !module.Show_Tishi_windows2(u"名录数据已经修改，是否保存后再退出?"_s))
+    if (!records.hasChanges() || !module.confirm(u"名录数据已经修改，是否保存后再退出?"_s))
         return true;
     try {
         platform::BusyCursor busy;
@@ -21,7 +21,7 @@ bool UnsavedRecords::settleBeforeExit(data::TDataModule1 &module)
             return true;
     } catch (const std::exception &) {
     }
-    module.ShowMessage_jd(u"保存数据失败！"_s);
+    module.showMessage(u"保存数据失败！"_s);
     return false;
 }
 

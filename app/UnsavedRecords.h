@@ -1,7 +1,7 @@
 #pragma once
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::app {
@@ -13,7 +13,7 @@ class UnsavedRecords
 public:
     // True when the program may end: nothing unsaved, the user chose not to save, or the
     // save went through. A failed save is reported and keeps the program open.
-    static bool settleBeforeExit(data::TDataModule1 &module);
+    static bool settleBeforeExit(data::DataModule &module);
 };
 
 } // namespace jianjie::app

@@ -1,7 +1,7 @@
 #include "CjkFonts.h"
 #include "QtPrompter.h"
-#include "TDataModule1.h"
-#include "Tmain.h"
+#include "DataModule.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 
@@ -12,11 +12,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     app::CjkFonts::install();
 
-    data::TDataModule1 module;
+    data::DataModule module;
     platform::QtPrompter prompter;
     platform::Prompter::setInstance(&prompter);
 
-    app::ui::Tmain window(module);
+    app::ui::MainWindow window(module);
     window.showLogin();
     window.showMaximized();
     window.activateWindow();

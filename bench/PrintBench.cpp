@@ -58,7 +58,7 @@ RecordList records(const QStringList &fields, int count)
     return list;
 }
 
-QStringList itemFields(const TDanJuCanShu &record, bool recipients)
+QStringList itemFields(const TemplateRecord &record, bool recipients)
 {
     QStringList fields;
     const int count = recipients ? record.sxrCount() : record.fxrCount();

@@ -12,7 +12,7 @@
 #include "Seed.h"
 #include "SqlText.h"
 #include "SqliteBackend.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 #include "TsqlTranslator.h"
 
 #include <QCoreApplication>
@@ -88,13 +88,13 @@ int main(int argc, char **argv)
     platform::ScriptedPrompter prompter;
     platform::Prompter::setInstance(&prompter);
     const qint64 rssStart = bench::residentBytes();
-    data::TDataModule1 module;
+    data::DataModule module;
     auto &session = module.session();
     session.LoginUser = seed::defaultUserName();
     session.WindowNo = 1;
     module.sk().setHost(QStringLiteral("127.0.0.1:%1").arg(server.boundPort()));
     module.sk().open(session.LoginUser, seed::defaultPassword(), QString());
-    module.Get_Date_Time();
+    module.refreshServerClock();
     module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
                                   QStringLiteral("where 用户名称 =") + data::SqlText::quoted(session.LoginUser),
                                   QStringLiteral("and 组名=所属组名")});
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
         if (khzl.changeCount() != pageSize)
             std::fprintf(stderr, "%d rows in the change log\n", khzl.changeCount());
         timer.restart();
-        const auto result = saver.Save_Data_Windows_1();
+        const auto result = saver.saveRecords();
         saves << timer.nsecsElapsed();
         if (result != records::RecordSaver::Save::Saved || khzl.recordCount() != pageSize)
             std::fprintf(stderr, "the save did not go through\n");

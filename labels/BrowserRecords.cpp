@@ -1,11 +1,11 @@
 #include "BrowserRecords.h"
 
 #include "RecordBrowser.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 namespace jianjie::labels {
 
-BrowserRecords::BrowserRecords(data::TDataModule1 &module, records::RecordBrowser &browser)
+BrowserRecords::BrowserRecords(data::DataModule &module, records::RecordBrowser &browser)
     : m_module(module)
     , m_browser(browser)
     , m_page(*module.khzl)

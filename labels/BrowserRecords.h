@@ -3,7 +3,7 @@
 #include "DatasetRecords.h"
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 namespace jianjie::records {
 class RecordBrowser;
@@ -18,7 +18,7 @@ namespace jianjie::labels {
 class BrowserRecords : public templates::RecordSource
 {
 public:
-    BrowserRecords(data::TDataModule1 &module, records::RecordBrowser &browser);
+    BrowserRecords(data::DataModule &module, records::RecordBrowser &browser);
 
     // RecordTotal; 0 while the record page is closed.
     qint64 total() const;
@@ -30,7 +30,7 @@ public:
     bool moveTo(int record) override;
 
 private:
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     records::RecordBrowser &m_browser;
     templates::DatasetRecords m_page;
 };

@@ -4,7 +4,7 @@
 
 namespace jianjie::labels {
 
-using Feed = templates::TDanJuCanShu::FeedDirection;
+using Feed = templates::TemplateRecord::FeedDirection;
 
 LabelGrid::LabelGrid(QSize label, QSize paper, Feed direction)
     : m_label(label)

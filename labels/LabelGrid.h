@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include "PrintTarget.h"
 
@@ -21,7 +21,7 @@ public:
         LabelTooBig, // not one label fits the paper
     };
 
-    LabelGrid(QSize label, QSize paper, templates::TDanJuCanShu::FeedDirection direction);
+    LabelGrid(QSize label, QSize paper, templates::TemplateRecord::FeedDirection direction);
 
     Error error() const;
     bool isValid() const { return error() == Error::None; }
@@ -48,7 +48,7 @@ public:
 private:
     QSize m_label;
     QSize m_paper;
-    templates::TDanJuCanShu::FeedDirection m_direction;
+    templates::TemplateRecord::FeedDirection m_direction;
     int m_across = 0;
     int m_down = 0;
 };

@@ -6,11 +6,11 @@
 #include "TemplateDocument.h"
 
 #include "Prompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 namespace jianjie::labels {
 
-LabelPrintJob::LabelPrintJob(data::TDataModule1 &module, const templates::TemplateDocument &document,
+LabelPrintJob::LabelPrintJob(data::DataModule &module, const templates::TemplateDocument &document,
                              LabelSheets &sheets)
     : m_module(module)
     , m_document(document)
@@ -21,15 +21,15 @@ LabelPrintJob::LabelPrintJob(data::TDataModule1 &module, const templates::Templa
 bool LabelPrintJob::ready(printing::PrintTarget *target)
 {
     if (const QString problem = LabelMessages::of(m_sheets.grid().error()); !problem.isEmpty()) {
-        m_module.ShowMessage_jd(problem);
+        m_module.showMessage(problem);
         return false;
     }
     if (m_sheets.sheetCount() == 0) {
-        m_module.ShowMessage_jd(LabelMessages::noRecords);
+        m_module.showMessage(LabelMessages::noRecords);
         return false;
     }
     if (!target) {
-        m_module.ShowMessage_jd(LabelMessages::noPrinter);
+        m_module.showMessage(LabelMessages::noPrinter);
         return false;
     }
     return true;
@@ -45,7 +45,7 @@ bool LabelPrintJob::choosePrinter(printing::PrintTarget &target)
     if (!ok)
         return false;
     if (!chosen.isEmpty() && chosen != target.printerName() && !target.selectPrinter(chosen)) {
-        m_module.ShowMessage_jd(templates::PrintMessages::printerNotSet);
+        m_module.showMessage(templates::PrintMessages::printerNotSet);
         return false;
     }
     return true;
@@ -55,7 +55,7 @@ bool LabelPrintJob::setUpPaper(printing::PrintTarget &target)
 {
     if (target.setUpPaper(m_sheets.grid().paperSetup()))
         return true;
-    m_module.ShowMessage_jd(templates::PrintMessages::printerNotSet);
+    m_module.showMessage(templates::PrintMessages::printerNotSet);
     return false;
 }
 
@@ -63,7 +63,7 @@ LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 fir
 {
     const LabelSheets::Report report = m_sheets.print(target, first, last, m_document.name());
     if (report.status == LabelSheets::Report::Status::Failed)
-        m_module.ShowMessage_jd(LabelMessages::printFailed(report.error));
+        m_module.showMessage(LabelMessages::printFailed(report.error));
     return report;
 }
 

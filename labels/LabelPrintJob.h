@@ -3,7 +3,7 @@
 #include "LabelSheets.h"
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::labels {
@@ -14,7 +14,7 @@ namespace jianjie::labels {
 class LabelPrintJob
 {
 public:
-    LabelPrintJob(data::TDataModule1 &module, const templates::TemplateDocument &document, LabelSheets &sheets);
+    LabelPrintJob(data::DataModule &module, const templates::TemplateDocument &document, LabelSheets &sheets);
 
     // "打印": with 自动设置打印机 the printer gets the sheet's paper, otherwise the printer set-up
     // dialog is shown; then sheet `sheet` is printed.
@@ -29,7 +29,7 @@ private:
     bool choosePrinter(printing::PrintTarget &target);
     LabelSheets::Report run(printing::PrintTarget &target, qint64 first, qint64 last);
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     const templates::TemplateDocument &m_document;
     LabelSheets &m_sheets;
 };

@@ -49,7 +49,7 @@ int LabelSheets::drawSheet(QPainter &painter, const PrintUnits &units, qint64 sh
 
 int LabelSheets::previewSheet(QPainter &painter, double zoom, qint64 sheet)
 {
-    const templates::TDanJuCanShu &record = m_document.record();
+    const templates::TemplateRecord &record = m_document.record();
     return drawSheet(painter, PrintUnits::forPreview(LabelScale, zoom, record.zuoBianJu(), record.shangBianJu()),
                      sheet, Counter::OverSheet);
 }
@@ -61,7 +61,7 @@ LabelSheets::Report LabelSheets::print(printing::PrintTarget &target, qint64 fir
     last = std::min(last, sheetCount());
     if (first > last)
         return report;
-    const templates::TDanJuCanShu &record = m_document.record();
+    const templates::TemplateRecord &record = m_document.record();
     const PrintUnits units
         = PrintUnits::forPrinter(LabelScale, target.resolution(), record.zuoBianJu(), record.shangBianJu());
     int labels = 0;

@@ -1,6 +1,6 @@
 #include "PreviewEntry.h"
 
-#include "Tylxfw.h"
+#include "WaybillPreview.h"
 
 #include "BrowserRecords.h"
 #include "LabelMessages.h"
@@ -14,7 +14,7 @@
 
 #include "PrinterTarget.h"
 
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 namespace jianjie::preview {
 
@@ -27,7 +27,7 @@ TargetFactory systemPrinter()
     };
 }
 
-std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::RecordBrowser &browser,
+std::optional<PreviewOffsets> openPreview(data::DataModule &module, records::RecordBrowser &browser,
                                           templates::TemplateDocument &document, templates::FilledWaybill &waybill,
                                           const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
                                           const TargetFactory &targets, const std::function<void()> &paperWindow)
@@ -35,17 +35,17 @@ std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::R
     const std::optional<qint32> left = templates::TemplateDocument::parseOffset(zuoBianJu);
     const std::optional<qint32> top = templates::TemplateDocument::parseOffset(shangBianJu);
     if (!left || !top) {
-        module.ShowMessage_jd(templates::TemplateMessages::offsetsNotNumbers);
+        module.showMessage(templates::TemplateMessages::offsetsNotNumbers);
         return std::nullopt;
     }
-    templates::TDanJuCanShu &record = document.record();
+    templates::TemplateRecord &record = document.record();
     record.setZuoBianJu(*left);
     record.setShangBianJu(*top);
 
     if (!templates::DesignerScale::isLabelName(document.name())) {
-        Tylxfw window(module, document, waybill, parent);
+        WaybillPreview window(module, document, waybill, parent);
         PreviewOffsets offsets{zuoBianJu, shangBianJu, false};
-        QObject::connect(&window, &Tylxfw::printClicked, &window, [&offsets] { offsets.printClicked = true; });
+        QObject::connect(&window, &WaybillPreview::printClicked, &window, [&offsets] { offsets.printClicked = true; });
         window.exec();
         offsets.zuoBianJu = window.zuoBianJuText();
         offsets.shangBianJu = window.shangBianJuText();
@@ -55,13 +55,13 @@ std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::R
     const labels::LabelGrid grid(QSize(record.changDu(), record.gaoDu()), templates::PaperSizes::defaultSize(),
                                  record.jinZhiFangXiang());
     if (const QString problem = labels::LabelMessages::of(grid.error()); !problem.isEmpty()) {
-        module.ShowMessage_jd(problem);
+        module.showMessage(problem);
         return std::nullopt;
     }
     labels::BrowserRecords records(module, browser);
     templates::DatasetRecords sender(*module.me);
     labels::LabelSheets sheets(document, waybill, records, records.total(), &sender, grid);
-    Tylw window(module, document, sheets, targets, paperWindow, parent);
+    LabelPreview window(module, document, sheets, targets, paperWindow, parent);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     return PreviewOffsets{zuoBianJu, shangBianJu, false};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tylw.h"
+#include "LabelPreview.h"
 
 #include <QString>
 
@@ -33,7 +33,7 @@ TargetFactory systemPrinter();
 // each) for a template whose name holds "标签", else the waybill preview. Returns nullopt, after
 // telling the user why, when nothing opened: offsets that are not numbers, labels that cannot
 // be laid out on the default paper. `paperWindow` is the label preview's "设置纸张".
-std::optional<PreviewOffsets> openPreview(data::TDataModule1 &module, records::RecordBrowser &browser,
+std::optional<PreviewOffsets> openPreview(data::DataModule &module, records::RecordBrowser &browser,
                                           templates::TemplateDocument &document, templates::FilledWaybill &waybill,
                                           const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
                                           const TargetFactory &targets = systemPrinter(),

@@ -3,7 +3,7 @@
 #include "PageQuery.h"
 #include "Paging.h"
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <algorithm>
 
@@ -37,11 +37,11 @@ private:
     RecordBrowser &m_browser;
 };
 
-RecordBrowser::RecordBrowser(data::TDataModule1 &module, QObject *parent) : QObject(parent), m_module(module)
+RecordBrowser::RecordBrowser(data::DataModule &module, QObject *parent) : QObject(parent), m_module(module)
 {
     m_fetchTimer.setInterval(500);
     connect(&m_fetchTimer, &QTimer::timeout, this, &RecordBrowser::fetchAllStep);
-    connect(&m_module, &data::TDataModule1::khzlPositionChanged, this, &RecordBrowser::onScrolled);
+    connect(&m_module, &data::DataModule::khzlPositionChanged, this, &RecordBrowser::onScrolled);
 }
 
 QString RecordBrowser::pagedTable() const
@@ -68,18 +68,18 @@ bool RecordBrowser::settleChanges()
     }
     if (!khzl.hasChanges())
         return true;
-    if (!m_module.Show_Tishi_windows2(QStringLiteral("名录数据已经修改，是否保存再继续?")))
+    if (!m_module.confirm(QStringLiteral("名录数据已经修改，是否保存再继续?")))
         return true;
     // Whatever the save does not get to the server stays on screen with the page.
     int refused = 0;
     try {
         refused = m_module.saveDataset(khzl);
     } catch (const std::exception &) {
-        m_module.ShowMessage_jd(QStringLiteral("保存数据失败！"));
+        m_module.showMessage(QStringLiteral("保存数据失败！"));
         return false;
     }
     if (refused > 0) {
-        m_module.ShowMessage_jd(refusedMessage(refused));
+        m_module.showMessage(refusedMessage(refused));
         return false;
     }
     if (m_module.session().QueryMode)
@@ -104,15 +104,15 @@ RecordBrowser::Load RecordBrowser::loadPage(const QString &table)
     try {
         openPage(table);
     } catch (const std::exception &error) {
-        m_module.ShowMessage_jd(errorText(error));
+        m_module.showMessage(errorText(error));
         return Load::Failed;
     }
     return Load::Loaded;
 }
 
-bool RecordBrowser::ShoWTableData() { return loadPage(m_module.session().CurrentTable) == Load::Loaded; }
+bool RecordBrowser::loadTablePage() { return loadPage(m_module.session().CurrentTable) == Load::Loaded; }
 
-bool RecordBrowser::ShoWTempTable() { return loadPage(m_module.resultTable()) == Load::Loaded; }
+bool RecordBrowser::loadResultPage() { return loadPage(m_module.resultTable()) == Load::Loaded; }
 
 RecordBrowser::Open RecordBrowser::openTable(const QString &table)
 {
@@ -122,7 +122,7 @@ RecordBrowser::Open RecordBrowser::openTable(const QString &table)
     session.CurrentTable = table;
     emit statusMessage(QStringLiteral("正在打开表文件... ") + table + QStringLiteral(" ... 请稍候..."));
     m_baseQuery = PageQuery::base(table);
-    deleteNoBuffer.clear();
+    deletedIds.clear();
     session.QueryMode = false;
     m_currentPage = 1;
     bool opened = true;
@@ -133,18 +133,18 @@ RecordBrowser::Open RecordBrowser::openTable(const QString &table)
             m_fieldNames << field.name;
         emit statusMessage(QStringLiteral("打开表文件... ") + table + QStringLiteral(" 完成!"));
     } catch (const std::exception &) {
-        m_module.ShowMessage_jd(QStringLiteral("数据打开失败!"));
+        m_module.showMessage(QStringLiteral("数据打开失败!"));
         emit statusMessage(QStringLiteral("打开表文件... ") + table + QStringLiteral(" 失败!"));
         opened = false;
     }
-    count_Khzl1_Data();
+    countTableRows();
     if (!opened)
         return Open::Failed;
     emit tableOpened(table, m_fieldNames);
     return Open::Opened;
 }
 
-bool RecordBrowser::Open_Khzl_Data() { return openTable(m_module.session().CurrentTable) == Open::Opened; }
+bool RecordBrowser::openFirstPage() { return openTable(m_module.session().CurrentTable) == Open::Opened; }
 
 void RecordBrowser::resetPaging(qint64 total)
 {
@@ -155,7 +155,7 @@ void RecordBrowser::resetPaging(qint64 total)
     emit positionChanged(positionText());
 }
 
-void RecordBrowser::count_Khzl1_Data()
+void RecordBrowser::countTableRows()
 {
     qint64 total = 0;
     try {
@@ -237,14 +237,14 @@ bool RecordBrowser::refresh()
         khzl.close();
         khzl.open();
     } catch (const std::exception &error) {
-        m_module.ShowMessage_jd(errorText(error));
+        m_module.showMessage(errorText(error));
         return false;
     }
     emit positionChanged(positionText());
     return true;
 }
 
-void RecordBrowser::CreateTempTable()
+void RecordBrowser::startNewResult()
 {
     auto &session = m_module.session();
     session.QueryMode = true;
@@ -253,12 +253,12 @@ void RecordBrowser::CreateTempTable()
     } catch (const std::exception &) {
         // There is no result table before the first search.
     }
-    deleteNoBuffer.clear();
-    m_module.changeIDbuffer.clear();
-    m_module.linshidel.clear();
+    deletedIds.clear();
+    m_module.changedResultIds.clear();
+    m_module.deletedResultIds.clear();
 }
 
-void RecordBrowser::count_temp_Data()
+void RecordBrowser::countResultRows()
 {
     auto &session = m_module.session();
     const QString result = m_module.resultTable();
@@ -315,8 +315,8 @@ QString RecordBrowser::refusedMessage(int refused)
 
 void RecordBrowser::pendDeletedIds()
 {
-    deleteNoBuffer << m_module.linshidel;
-    m_module.linshidel.clear();
+    deletedIds << m_module.deletedResultIds;
+    m_module.deletedResultIds.clear();
 }
 
 void RecordBrowser::onScrolled()

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::records {
@@ -18,7 +18,7 @@ class RecordBrowser : public QObject {
     Q_OBJECT
 
 public:
-    explicit RecordBrowser(data::TDataModule1 &module, QObject *parent = nullptr);
+    explicit RecordBrowser(data::DataModule &module, QObject *parent = nullptr);
 
     qint64 currentPage() const { return m_currentPage; }
     qint64 pageCount() const { return m_pageCount; }
@@ -41,11 +41,11 @@ public:
     // Opens `table` at page 1.
     Open openTable(const QString &table);
     // CurrentTable at page 1; true when it opened.
-    bool Open_Khzl_Data();
+    bool openFirstPage();
     // Loads page currentPage() of the record table / of the query result.
-    bool ShoWTableData();
-    bool ShoWTempTable();
-    void count_Khzl1_Data();
+    bool loadTablePage();
+    bool loadResultPage();
+    void countTableRows();
     // The page spin box changed: loads that page. False when the old page stays.
     bool setCurrentPage(qint64 page);
     bool firstPage();
@@ -56,9 +56,9 @@ public:
     bool refresh();
 
     // Query state for a new search: drops the old result table and empties the ID lists.
-    void CreateTempTable();
+    void startNewResult();
     // Counts the new result table and resets the paging to its page 1 without loading it.
-    void count_temp_Data();
+    void countResultRows();
     // RecordTotal changed by a save; the page shown stays.
     void setRecordTotal(qint64 total);
 
@@ -75,8 +75,8 @@ public:
     // After a successful apply: the deleted-ID list goes to the end of the pending-delete list.
     void pendDeletedIds();
 
-    // deleteNoBuffer: IDs deleted from the query result, still to be deleted from the record table.
-    QStringList deleteNoBuffer;
+    // deletedIds: IDs deleted from the query result, still to be deleted from the record table.
+    QStringList deletedIds;
 
 signals:
     void statusMessage(const QString &text);  // status panel 1
@@ -99,7 +99,7 @@ private:
     void resetPaging(qint64 total);
     void onScrolled();
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     qint64 m_currentPage = 1;
     qint64 m_pageCount = 0;
     QStringList m_fieldNames;

@@ -4,7 +4,7 @@
 #include "PageQuery.h"
 #include "RecordBrowser.h"
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 namespace jianjie::records {
 
@@ -22,13 +22,13 @@ QString textOf(const ClientDataset &dataset, const QString &field)
 
 } // namespace
 
-RecordSaver::RecordSaver(data::TDataModule1 &module, RecordBrowser &browser) : m_module(module), m_browser(browser) {}
+RecordSaver::RecordSaver(data::DataModule &module, RecordBrowser &browser) : m_module(module), m_browser(browser) {}
 
 bool RecordSaver::chooseTable(const QString &table)
 {
     const RecordBrowser::Open open = m_browser.openTable(table);
     if (open != RecordBrowser::Open::Stayed)
-        Init_save();
+        forgetCarryOver();
     return open == RecordBrowser::Open::Opened;
 }
 
@@ -58,7 +58,7 @@ bool RecordSaver::deleteCurrent()
 
 bool RecordSaver::deleteCurrentRecord()
 {
-    m_module.Get_Date_Time();
+    m_module.refreshServerClock();
     return deleteCurrent();
 }
 
@@ -67,8 +67,8 @@ int RecordSaver::deleteSelected(const QList<int> &rows)
     ClientDataset &khzl = *m_module.khzl;
     if (!khzl.isOpen() || rows.isEmpty())
         return 0;
-    m_module.Get_Date_Time();
-    if (!m_module.Show_Tishi_windows2(QStringLiteral("删除当前选中的%1条记录?").arg(rows.size())))
+    m_module.refreshServerClock();
+    if (!m_module.confirm(QStringLiteral("删除当前选中的%1条记录?").arg(rows.size())))
         return 0;
     // Rows move up as others go; bookmarks keep naming the ones selected.
     QList<ClientDataset::Bookmark> marks;
@@ -87,7 +87,7 @@ int RecordSaver::deleteSelected(const QList<int> &rows)
                                         + textOf(khzl, QStringLiteral("联系人")));
             const QVariant id = khzl.fieldValue(QStringLiteral("ID"));
             if (!isEmptyValue(id) && id.toLongLong() <= tempMaxId)
-                m_module.linshidel << QString::number(id.toLongLong());
+                m_module.deletedResultIds << QString::number(id.toLongLong());
             if (khzl.deleteRecord())
                 ++deleted;
         }
@@ -99,14 +99,14 @@ int RecordSaver::deleteSelected(const QList<int> &rows)
 
 bool RecordSaver::deleteAll(bool tableSelected)
 {
-    m_module.Get_Date_Time();
+    m_module.refreshServerClock();
     if (!m_module.right(QStringLiteral("清空数据")) || m_module.session().CurrentTable.isEmpty())
         return false;
     if (!tableSelected) {
-        m_browser.Open_Khzl_Data();
+        m_browser.openFirstPage();
         return false;
     }
-    if (!m_module.Show_Tishi_windows2(QStringLiteral("删除当前表所有数据吗?")))
+    if (!m_module.confirm(QStringLiteral("删除当前表所有数据吗?")))
         return false;
     const QString table = m_module.session().CurrentTable;
     QStringList lines = m_browser.baseQuery();
@@ -124,10 +124,10 @@ bool RecordSaver::deleteAll(bool tableSelected)
         khzl.execute();
         m_module.appendAccessRecord(QStringLiteral("清空数据:") + table, sql);
     } catch (const std::exception &) {
-        m_module.ShowMessage_jd(QStringLiteral("删除所有数据失败！"));
+        m_module.showMessage(QStringLiteral("删除所有数据失败！"));
         deleted = false;
     }
-    m_browser.Open_Khzl_Data();
+    m_browser.openFirstPage();
     return deleted;
 }
 
@@ -148,7 +148,7 @@ RecordSaver::Advance RecordSaver::nextRecordOrAdd()
     return add() ? Advance::NewRecord : Advance::Stayed;
 }
 
-RecordSaver::Save RecordSaver::Save_Data_Windows_1()
+RecordSaver::Save RecordSaver::saveRecords()
 {
     ClientDataset &khzl = *m_module.khzl;
     if (!khzl.isOpen())
@@ -160,14 +160,14 @@ RecordSaver::Save RecordSaver::Save_Data_Windows_1()
             return Save::NothingToSave;
         const int refused = m_module.saveDataset(khzl);
         if (refused > 0) {
-            m_module.ShowMessage_jd(RecordBrowser::refusedMessage(refused));
+            m_module.showMessage(RecordBrowser::refusedMessage(refused));
             return Save::Refused;
         }
         m_browser.pendDeletedIds();
         if (session.QueryMode)
             m_browser.setRecordTotal(m_module.queryNumber(PageQuery::count(m_module.resultTable())));
     } catch (const std::exception &) {
-        m_module.ShowMessage_jd(QStringLiteral("保存数据失败！"));
+        m_module.showMessage(QStringLiteral("保存数据失败！"));
         return Save::Failed;
     }
     return Save::Saved;
@@ -177,26 +177,26 @@ bool RecordSaver::checkSave()
 {
     if (!m_module.session().DataChanged)
         return true;
-    if (!m_module.Show_Tishi_windows2(QStringLiteral("是否保存修改过的数据到正式数据库中?")))
+    if (!m_module.confirm(QStringLiteral("是否保存修改过的数据到正式数据库中?")))
         return true;
-    const CarryOver result = BitBtn2Click();
+    const CarryOver result = carryOver();
     return result == CarryOver::Done || result == CarryOver::MultiTable;
 }
 
-void RecordSaver::Init_save()
+void RecordSaver::forgetCarryOver()
 {
-    m_browser.deleteNoBuffer.clear();
-    m_module.changeIDbuffer.clear();
+    m_browser.deletedIds.clear();
+    m_module.changedResultIds.clear();
     m_module.session().DataChanged = false;
 }
 
-RecordSaver::CarryOver RecordSaver::BitBtn2Click()
+RecordSaver::CarryOver RecordSaver::carryOver()
 {
     if (multiTableResult) {
-        m_module.ShowMessage_jd(QStringLiteral("查询多表时，不能保存修改数据到正式数据库中！"));
+        m_module.showMessage(QStringLiteral("查询多表时，不能保存修改数据到正式数据库中！"));
         return CarryOver::MultiTable;
     }
-    const Save save = Save_Data_Windows_1();
+    const Save save = saveRecords();
     if (save == Save::Refused || save == Save::Failed)
         return CarryOver::SaveFailed;
     auto &session = m_module.session();
@@ -207,12 +207,12 @@ RecordSaver::CarryOver RecordSaver::BitBtn2Click()
         return CarryOver::Done;
     }
 
-    const QStringList &pending = m_browser.deleteNoBuffer;
+    const QStringList &pending = m_browser.deletedIds;
     QStringList changed;
-    for (const QString &id : std::as_const(m_module.changeIDbuffer))
+    for (const QString &id : std::as_const(m_module.changedResultIds))
         if (!pending.contains(id) && !changed.contains(id))
             changed << id;
-    m_module.changeIDbuffer = changed;
+    m_module.changedResultIds = changed;
 
     QStringList fields = m_browser.fieldNames();
     fields.removeIf([](const QString &field) { return field.compare(u"ID", Qt::CaseInsensitive) == 0; });
@@ -243,11 +243,11 @@ RecordSaver::CarryOver RecordSaver::BitBtn2Click()
         m_module.runStatement(sql);
     } catch (const std::exception &) {
         for (const QString &message : std::as_const(failures))
-            m_module.ShowMessage_jd(message);
+            m_module.showMessage(message);
         return CarryOver::StepsFailed;
     }
-    m_module.changeIDbuffer.clear();
-    m_browser.deleteNoBuffer.clear();
+    m_module.changedResultIds.clear();
+    m_browser.deletedIds.clear();
     try {
         session.TempMaxID = m_module.queryNumber(PageQuery::maxId(result));
     } catch (const std::exception &) {

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::records {
@@ -26,7 +26,7 @@ public:
     // Enter in the last row of the form view.
     enum class Advance { NextRecord, NewRecord, Stayed };
 
-    RecordSaver(data::TDataModule1 &module, RecordBrowser &browser);
+    RecordSaver(data::DataModule &module, RecordBrowser &browser);
 
     // A table chosen in the table list: it opens at page 1, and what the query result held
     // for carrying over is dropped. False when it did not open.
@@ -48,19 +48,19 @@ public:
 
     // Applies the change log of the record dataset and shows "保存数据失败！" when it fails;
     // rows the server refused stay as the user left them, and the message counts them.
-    Save Save_Data_Windows_1();
+    Save saveRecords();
     // Before a new search: offers the carry-over when a posted or deleted row is pending.
     // False when the carry-over failed and the search should not drop the result table.
     bool checkSave();
-    void Init_save();
+    void forgetCarryOver();
     // The carry-over, sent as one text so the record table takes all of it or none.
-    CarryOver BitBtn2Click();
+    CarryOver carryOver();
 
     // Set by the search of several tables; such a result is never carried over.
     bool multiTableResult = false;
 
 private:
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     RecordBrowser &m_browser;
 };
 

@@ -1,16 +1,16 @@
 #include "TableCatalogue.h"
 
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 namespace jianjie::records {
 
-QStringList TableCatalogue::get_Data_Tables(data::TDataModule1 &module)
+QStringList TableCatalogue::recordTables(data::DataModule &module)
 {
     QStringList tables;
     try {
         tables = module.sk().call(QStringLiteral("GetAllTables"));
     } catch (const std::exception &) {
-        module.ShowMessage_jd(QStringLiteral("无表数据文件可操作！"));
+        module.showMessage(QStringLiteral("无表数据文件可操作！"));
     }
     module.session().CurrentTable = tables.isEmpty() ? QString() : tables.constFirst();
     return tables;

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::records {
@@ -12,9 +12,9 @@ namespace jianjie::records {
 // and the client fills or checks itself.
 class TableCatalogue {
 public:
-    // get_Data_Tables: the record tables in the server's order; CurrentTable becomes the
+    // recordTables: the record tables in the server's order; CurrentTable becomes the
     // first (or empty). When the server cannot say, "无表数据文件可操作！" and no tables.
-    static QStringList get_Data_Tables(data::TDataModule1 &module);
+    static QStringList recordTables(data::DataModule &module);
 
     static const QStringList &systemFields();
     static bool isSystemField(const QString &field);

@@ -5,7 +5,7 @@
 #include "RecordBrowser.h"
 #include "RecordSaver.h"
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,13 +14,13 @@ namespace jianjie::search {
 
 const QString SingleFieldSearch::refusedMessage = QStringLiteral("查询条件不正确，查询失败！\r请检查查询字段和查询内容。");
 
-SingleFieldSearch::SingleFieldSearch(data::TDataModule1 &module, records::RecordBrowser &browser,
+SingleFieldSearch::SingleFieldSearch(data::DataModule &module, records::RecordBrowser &browser,
                                      records::RecordSaver &saver, QObject *parent)
     : QObject(parent), m_module(module), m_browser(browser), m_saver(saver)
 {
 }
 
-SingleFieldSearch::Outcome SingleFieldSearch::Search_One_Field(View view, const QString &field, const QString &value)
+SingleFieldSearch::Outcome SingleFieldSearch::searchOneField(View view, const QString &field, const QString &value)
 {
     emit statusMessage(QStringLiteral("正在查询数据....."));
     Outcome outcome = Outcome::NotSearched;
@@ -45,14 +45,14 @@ SingleFieldSearch::Outcome SingleFieldSearch::searchRecords(const QString &field
         m_module.openQuery(*m_module.s1, {QStringLiteral("select top 0 * from  ") + table, condition});
         m_module.s1->close();
     } catch (const std::exception &) {
-        m_module.ShowMessage_jd(refusedMessage);
+        m_module.showMessage(refusedMessage);
         return Outcome::Refused;
     }
 
     if (!m_saver.checkSave())
         return Outcome::Stayed;
-    m_saver.Init_save();
-    m_browser.CreateTempTable();
+    m_saver.forgetCarryOver();
+    m_browser.startNewResult();
     emit titleChanged(session.TitlePrefix + QStringLiteral("[当前用户：") + session.LoginUser + QStringLiteral("]")
                       + QStringLiteral(" [数据查询状态] "));
     const QString result = m_module.resultTable();
@@ -65,15 +65,15 @@ SingleFieldSearch::Outcome SingleFieldSearch::searchRecords(const QString &field
         made = false;
     }
     if (!made) {
-        m_module.ShowMessage_jd(refusedMessage);
-        m_browser.Open_Khzl_Data();
+        m_module.showMessage(refusedMessage);
+        m_browser.openFirstPage();
         return Outcome::Refused;
     }
-    m_browser.deleteNoBuffer.clear();
+    m_browser.deletedIds.clear();
     m_saver.multiTableResult = false;
     m_browser.setBaseQuery(query);
-    m_browser.count_temp_Data();
-    m_browser.ShoWTempTable();
+    m_browser.countResultRows();
+    m_browser.loadResultPage();
     try {
         m_module.appendAccessRecord(QStringLiteral("查询数据表文件:") + table, data::SqlText::lines(query));
     } catch (const std::exception &) {
@@ -90,7 +90,7 @@ SingleFieldSearch::Outcome SingleFieldSearch::searchSenders(const QString &field
         m_module.openQuery(*m_module.me, {QStringLiteral("Select  * from 用户基本资料"),
                                           conditionLine(SearchOperator::Contains, field, value)});
     } catch (const std::exception &) {
-        m_module.ShowMessage_jd(refusedMessage);
+        m_module.showMessage(refusedMessage);
         return Outcome::Refused;
     }
     rememberField(true, field);

@@ -5,7 +5,7 @@
 #include <QObject>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 namespace jianjie::records {
 class RecordBrowser;
@@ -30,13 +30,13 @@ public:
         NotSearched,  // a page without searching
     };
 
-    SingleFieldSearch(data::TDataModule1 &module, records::RecordBrowser &browser, records::RecordSaver &saver,
+    SingleFieldSearch(data::DataModule &module, records::RecordBrowser &browser, records::RecordSaver &saver,
                       QObject *parent = nullptr);
 
     // The operator list's choice; every way in searches with it.
     SearchOperator searchOperator = SearchOperator::Contains;
 
-    Outcome Search_One_Field(View view, const QString &field, const QString &value);
+    Outcome searchOneField(View view, const QString &field, const QString &value);
 
     // The remembered field of the record search / the sender search, empty when none.
     QString rememberedField(bool senders) const;
@@ -53,7 +53,7 @@ private:
     Outcome searchSenders(const QString &field, const QString &value);
     QString rememberedFieldPath(bool senders) const;
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     records::RecordBrowser &m_browser;
     records::RecordSaver &m_saver;
 };

@@ -1,6 +1,6 @@
 #include "DesignerScale.h"
 
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ qint32 DesignerScale::shownPaper(qint32 tenthMm)
     return std::clamp(tenthMm, PaperMin, PaperMax);
 }
 
-QSize DesignerScale::panelSize(const TDanJuCanShu &record, double scale)
+QSize DesignerScale::panelSize(const TemplateRecord &record, double scale)
 {
     return {toPixels(shownPaper(record.changDu()), scale), toPixels(shownPaper(record.gaoDu()), scale)};
 }

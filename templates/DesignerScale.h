@@ -5,7 +5,7 @@
 
 namespace jianjie::templates {
 
-class TDanJuCanShu;
+class TemplateRecord;
 
 // The designer scale S of a template, in pixels per millimetre: what its pixel fields mean.
 // S is never stored; it follows from the name and the background picture each time the
@@ -30,7 +30,7 @@ public:
     // A stored paper length or height as the designer shows it, clamped into PaperMin..PaperMax.
     static qint32 shownPaper(qint32 tenthMm);
     // The paper panel in pixels, from the shown length and height.
-    static QSize panelSize(const TDanJuCanShu &record, double scale);
+    static QSize panelSize(const TemplateRecord &record, double scale);
 };
 
 } // namespace jianjie::templates

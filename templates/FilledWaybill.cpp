@@ -10,7 +10,7 @@ namespace jianjie::templates {
 namespace {
 
 // Where a first line starts: a place off the paper is pulled back onto it.
-QPoint clampedOntoPaper(TDanJuCanShu::Point pos, QSize paper)
+QPoint clampedOntoPaper(TemplateRecord::Point pos, QSize paper)
 {
     int x = pos.x < 0 ? 0 : pos.x;
     int y = pos.y < 0 ? 0 : pos.y;
@@ -21,7 +21,7 @@ QPoint clampedOntoPaper(TDanJuCanShu::Point pos, QSize paper)
     return {x, y};
 }
 
-FilledItem buildItem(const QString &field, TDanJuCanShu::Point pos, const TDanJuCanShu::FontBlock &block,
+FilledItem buildItem(const QString &field, TemplateRecord::Point pos, const TemplateRecord::FontBlock &block,
                      double scale, QSize paper)
 {
     FilledItem item;
@@ -35,7 +35,7 @@ FilledItem buildItem(const QString &field, TDanJuCanShu::Point pos, const TDanJu
     return item;
 }
 
-FilledDigits buildDigits(const TDanJuCanShu::PostBlock &post, int pitch, double scale)
+FilledDigits buildDigits(const TemplateRecord::PostBlock &post, int pitch, double scale)
 {
     FilledDigits row;
     row.exists = !post.fieldName.isEmpty();
@@ -71,7 +71,7 @@ int FilledMessage::linePitch() const
 
 FilledWaybill FilledWaybill::build(const TemplateDocument &document)
 {
-    const TDanJuCanShu &record = document.record();
+    const TemplateRecord &record = document.record();
     FilledWaybill w;
     w.templateName = document.name();
     w.scale = document.scale() > 0 ? document.scale() : DesignerScale::Coarse;
@@ -96,8 +96,8 @@ FilledWaybill FilledWaybill::build(const TemplateDocument &document)
 
     w.messages = IconAndMessages::buildBoxes(document, w.paper);
 
-    w.icon.visible = record.tuBiaoVisible();
-    w.icon.rect = record.tuBiaoRect();
+    w.icon.visible = record.iconVisible();
+    w.icon.rect = record.iconRect();
     if (w.icon.visible) {
         const QString path = IconAndMessages::iconPath();
         if (!path.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "IconAndMessages.h"
 
-#include "LiuYanFiles.h"
+#include "MessageFiles.h"
 #include "TemplateDocument.h"
 
 #include "ListFile.h"
@@ -49,28 +49,28 @@ std::optional<QImage> IconAndMessages::loadPicture(const QString &path, QString 
 
 FilledMessage IconAndMessages::placeBox(const TemplateDocument &document, int k, QSize paper)
 {
-    const TDanJuCanShu &record = document.record();
-    const QSize stored = record.liuYanSize(k);
-    const TDanJuCanShu::Point pos = record.liuYanPos(k);
+    const TemplateRecord &record = document.record();
+    const QSize stored = record.messageBoxSize(k);
+    const TemplateRecord::Point pos = record.messageBoxPos(k);
     FilledMessage box;
     const int left = pos.x < 0 || pos.x > paper.width() ? 0 : pos.x;
     const int top = qMax(pos.y, 0);
     box.rect = QRect(QPoint(left, top), stored.expandedTo(MinBoxSize));
-    box.font = LabelFont::unscaled(record.liuYanFont(k));
+    box.font = LabelFont::unscaled(record.messageBoxFont(k));
     return box;
 }
 
 FilledMessage IconAndMessages::buildBox(const TemplateDocument &document, int k, QSize paper)
 {
     FilledMessage box = placeBox(document, k, paper);
-    box.text = LiuYanFiles::text(document.name(), k);
+    box.text = MessageFiles::text(document.name(), k);
     return box;
 }
 
 QList<FilledMessage> IconAndMessages::buildBoxes(const TemplateDocument &document, QSize paper)
 {
     QList<FilledMessage> boxes;
-    for (int k = 1; k <= document.record().liuYanCount(); ++k)
+    for (int k = 1; k <= document.record().messageBoxCount(); ++k)
         boxes.append(buildBox(document, k, paper));
     return boxes;
 }

@@ -15,7 +15,7 @@ int orDefault(int points)
     return points > 0 ? points : LabelFont::DefaultPoints;
 }
 
-LabelFont fromBlock(const TDanJuCanShu::FontBlock &block, int screenPoints)
+LabelFont fromBlock(const TemplateRecord::FontBlock &block, int screenPoints)
 {
     LabelFont font;
     if (!block.faceName.isEmpty())
@@ -28,12 +28,12 @@ LabelFont fromBlock(const TDanJuCanShu::FontBlock &block, int screenPoints)
 
 } // namespace
 
-LabelFont LabelFont::scaled(const TDanJuCanShu::FontBlock &block, double scale)
+LabelFont LabelFont::scaled(const TemplateRecord::FontBlock &block, double scale)
 {
     return fromBlock(block, DesignerScale::round(block.size * scale / DesignerScale::Fine));
 }
 
-LabelFont LabelFont::unscaled(const TDanJuCanShu::FontBlock &block)
+LabelFont LabelFont::unscaled(const TemplateRecord::FontBlock &block)
 {
     return fromBlock(block, block.size);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,9 +23,9 @@ public:
 
     LabelFont() = default;
     // Items and postal digits: the designer shows round(size × S / 3.78) points.
-    static LabelFont scaled(const TDanJuCanShu::FontBlock &block, double scale);
+    static LabelFont scaled(const TemplateRecord::FontBlock &block, double scale);
     // Message boxes and amount digits show their stored size.
-    static LabelFont unscaled(const TDanJuCanShu::FontBlock &block);
+    static LabelFont unscaled(const TemplateRecord::FontBlock &block);
 
     // Family and style; the size is set where the font is used.
     QFont face;

@@ -12,7 +12,7 @@
 #include "ListFile.h"
 #include "ProgramDir.h"
 #include "Prompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ QList<int> allRows(int count)
 
 } // namespace
 
-PrintCommands::PrintCommands(data::TDataModule1 &module, TemplateDocument &document, FilledWaybill &waybill)
+PrintCommands::PrintCommands(data::DataModule &module, TemplateDocument &document, FilledWaybill &waybill)
     : m_module(module)
     , m_document(document)
     , m_waybill(waybill)
@@ -71,11 +71,11 @@ void PrintCommands::setNow(const QDateTime &now)
     m_now = now;
 }
 
-printing::PaperSetup PrintCommands::paperFor(const TDanJuCanShu &record)
+printing::PaperSetup PrintCommands::paperFor(const TemplateRecord &record)
 {
     const int length = DesignerScale::shownPaper(record.changDu());
     const int height = DesignerScale::shownPaper(record.gaoDu());
-    if (record.jinZhiFangXiang() == TDanJuCanShu::FeedDirection::Vertical)
+    if (record.jinZhiFangXiang() == TemplateRecord::FeedDirection::Vertical)
         return {QPageLayout::Landscape, height, length};
     return {QPageLayout::Portrait, length, height};
 }
@@ -90,7 +90,7 @@ bool PrintCommands::prepareTarget(printing::PrintTarget &target)
 {
     if (m_document.record().autoPrinter() || target.isFile()) {
         if (!target.setUpPaper(paperFor(m_document.record()))) {
-            m_module.ShowMessage_jd(PrintMessages::printerNotSet);
+            m_module.showMessage(PrintMessages::printerNotSet);
             return false;
         }
         return true;
@@ -100,7 +100,7 @@ bool PrintCommands::prepareTarget(printing::PrintTarget &target)
     if (!ok)
         return false;
     if (!chosen.isEmpty() && chosen != target.printerName() && !target.selectPrinter(chosen)) {
-        m_module.ShowMessage_jd(PrintMessages::printerNotSet);
+        m_module.showMessage(PrintMessages::printerNotSet);
         return false;
     }
     return true;
@@ -126,7 +126,7 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     const std::optional<qint32> left = TemplateDocument::parseOffset(zuoBianJu);
     const std::optional<qint32> top = TemplateDocument::parseOffset(shangBianJu);
     if (!left || !top) {
-        m_module.ShowMessage_jd(TemplateMessages::offsetsNotNumbers);
+        m_module.showMessage(TemplateMessages::offsetsNotNumbers);
         return report;
     }
     m_document.record().setZuoBianJu(*left);
@@ -137,7 +137,7 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     KeptPosition kept(khzl);
     report = run(target, {{khzl.currentRow()}, 1, false, {}}, {});
     if (report.status == PrintReport::Status::Failed)
-        m_module.ShowMessage_jd(PrintMessages::failed(report, 1));
+        m_module.showMessage(PrintMessages::failed(report, 1));
     return report;
 }
 
@@ -145,7 +145,7 @@ bool PrintCommands::mayPrintCurrent()
 {
     if (m_module.right(QStringLiteral("打印信封")))
         return true;
-    m_module.ShowMessage_jd(PrintMessages::noPrintRight);
+    m_module.showMessage(PrintMessages::noPrintRight);
     return false;
 }
 
@@ -153,7 +153,7 @@ bool PrintCommands::mayPrintBatch()
 {
     if (m_module.right(QStringLiteral("打印信封")))
         return true;
-    m_module.ShowMessage_jd(PrintMessages::noBatchRight);
+    m_module.showMessage(PrintMessages::noBatchRight);
     return false;
 }
 
@@ -166,7 +166,7 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
     const std::optional<qint32> left = TemplateDocument::parseOffset(batch.horizontal);
     const std::optional<qint32> top = TemplateDocument::parseOffset(batch.vertical);
     if (!left || !top) {
-        m_module.ShowMessage_jd(PrintMessages::correctionNotNumbers);
+        m_module.showMessage(PrintMessages::correctionNotNumbers);
         return report;
     }
     m_document.record().setZuoBianJu(*left);
@@ -203,7 +203,7 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
     } catch (const std::exception &e) {
         report.status = PrintReport::Status::Failed;
         report.error = QString::fromUtf8(e.what());
-        m_module.ShowMessage_jd(PrintMessages::failed(report, firstNumber));
+        m_module.showMessage(PrintMessages::failed(report, firstNumber));
         return report;
     }
     if (plan.rows.isEmpty() || !prepareTarget(target))
@@ -213,7 +213,7 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
     report = run(target, plan, progress);
     counters.add(report.forms);
     if (report.status == PrintReport::Status::Failed)
-        m_module.ShowMessage_jd(PrintMessages::failed(report, firstNumber));
+        m_module.showMessage(PrintMessages::failed(report, firstNumber));
     return report;
 }
 

@@ -9,14 +9,14 @@
 #include <QString>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::templates {
 
 class FilledWaybill;
 class PrintCounters;
-class TDanJuCanShu;
+class TemplateRecord;
 class TemplateDocument;
 
 // The print commands "打印当前快递单" and the batch dialog's "开始打印" without their windows:
@@ -47,7 +47,7 @@ public:
         qint64 firstNumber = 1;
     };
 
-    PrintCommands(data::TDataModule1 &module, TemplateDocument &document, FilledWaybill &waybill);
+    PrintCommands(data::DataModule &module, TemplateDocument &document, FilledWaybill &waybill);
 
     // The time 年 月 日 时 分 print; the clock's when not set.
     void setNow(const QDateTime &now);
@@ -66,7 +66,7 @@ public:
     // The paper "自动设置打印机" asks for: feed 水平 is portrait with the paper GaoDu long and
     // ChangDu wide, 垂直 landscape with the paper ChangDu long and GaoDu wide; both as the
     // designer shows them (10.0 to 999.9 mm).
-    static printing::PaperSetup paperFor(const TDanJuCanShu &record);
+    static printing::PaperSetup paperFor(const TemplateRecord &record);
     // zdse.cfg in the program folder, first line "1": the batch dialog starts with
     // "自动设置打印机" checked.
     static bool autoPrinterPreset();
@@ -75,7 +75,7 @@ private:
     bool prepareTarget(printing::PrintTarget &target);
     PrintReport run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress);
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     TemplateDocument &m_document;
     FilledWaybill &m_waybill;
     QDateTime m_now;

@@ -60,7 +60,7 @@ void PrintRun::setNow(const QDateTime &now)
 PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
 {
     PrintReport report;
-    const TDanJuCanShu &record = m_document.record();
+    const TemplateRecord &record = m_document.record();
     const PrintUnits units
         = PrintUnits::forPrinter(m_waybill.scale, m_target.resolution(), record.zuoBianJu(), record.shangBianJu());
     const int copies = qMax(plan.copies, 1);

@@ -3,7 +3,7 @@
 #include "BackgroundPicture.h"
 #include "DesignerScale.h"
 #include "FileStem.h"
-#include "LiuYanFiles.h"
+#include "MessageFiles.h"
 
 #include "ProgramDir.h"
 
@@ -37,16 +37,16 @@ TemplateDocument::Result TemplateDocument::open(const QString &name)
         return {Error::BadName, name, {}, -1};
 
     const QString path = recordPath(name);
-    std::optional<TDanJuCanShu> read;
+    std::optional<TemplateRecord> read;
     if (QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {Error::ReadFailed, path, file.errorString(), -1};
         // One byte more than a record tells a longer file from a whole one without reading it all.
-        const QByteArray bytes = file.read(TDanJuCanShu::Size + 1);
+        const QByteArray bytes = file.read(TemplateRecord::Size + 1);
         if (file.error() != QFileDevice::NoError)
             return {Error::ReadFailed, path, file.errorString(), -1};
-        read = TDanJuCanShu::fromBytes(bytes);
+        read = TemplateRecord::fromBytes(bytes);
         if (!read)
             return {Error::WrongSize, path, {}, file.size()};
     }
@@ -90,7 +90,7 @@ TemplateDocument::Result TemplateDocument::save(const QStringList &messageTexts)
     if (!result.ok())
         return result;
     QString reason;
-    if (!LiuYanFiles::save(m_name, messageTexts, &reason))
+    if (!MessageFiles::save(m_name, messageTexts, &reason))
         return {Error::WriteFailed, {}, reason, -1};
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include <QImage>
 #include <QString>
@@ -62,13 +62,13 @@ public:
     const QImage &picture() const { return m_picture; }
     const QString &pictureError() const { return m_pictureError; }
 
-    TDanJuCanShu &record() { return m_record; }
-    const TDanJuCanShu &record() const { return m_record; }
+    TemplateRecord &record() { return m_record; }
+    const TemplateRecord &record() const { return m_record; }
 
 private:
     bool m_open = false;
     QString m_name;
-    TDanJuCanShu m_record;
+    TemplateRecord m_record;
     bool m_recordFromFile = false;
     double m_scale = 0;
     QImage m_picture;

@@ -25,7 +25,7 @@ QString TemplateMessages::forResult(const TemplateDocument::Result &result)
         return QStringLiteral("单据文件 %1 的长度是 %2 字节，不是 %3 字节，文件已损坏，不能打开！")
             .arg(path)
             .arg(result.sizeFound)
-            .arg(TDanJuCanShu::Size);
+            .arg(TemplateRecord::Size);
     case TemplateDocument::Error::ReadFailed:
         return QStringLiteral("读取单据文件出错！\n%1").arg(because);
     case TemplateDocument::Error::WriteFailed:

@@ -198,7 +198,7 @@ private:
             item.line1.show(text, item.font);
             item.line1.filled = true;
             // The stored x of a right-aligned item 2 is its right edge.
-            if (i == 1 && r.sxrDuiQi(2) == TDanJuCanShu::rightAligned)
+            if (i == 1 && r.sxrDuiQi(2) == TemplateRecord::rightAligned)
                 item.line1.pos.setX(r.sxrPos(2).x - item.line1.size.width());
         }
     }
@@ -296,19 +296,19 @@ private:
             if (!item.line1.filled)
                 continue;
             const int k = int(i) + 1;
-            const TDanJuCanShu::ZheHang wrap = r.sxrZheHang(k);
+            const TemplateRecord::ZheHang wrap = r.sxrZheHang(k);
             const int width = wrapWidth(item, wrap.margin);
             if (fitsOneLine(item.line1, width))
                 continue;
             const QStringList lines = TextWrap::lines(item.line1.text, item.font.screenFont(), width, 2);
-            showSecondLine(item, lines, wrap.gap, r.sxrDuiQi(k) == TDanJuCanShu::rightAligned);
+            showSecondLine(item, lines, wrap.gap, r.sxrDuiQi(k) == TemplateRecord::rightAligned);
         }
         for (qsizetype i = 0; i < w.senders.size(); ++i) {
             FilledItem &item = w.senders[i];
             item.line2.visible = false;
             if (!item.line1.filled)
                 continue;
-            const TDanJuCanShu::ZheHang wrap = r.fxrZheHang(int(i) + 1);
+            const TemplateRecord::ZheHang wrap = r.fxrZheHang(int(i) + 1);
             const int free = w.paper.width() - item.line1.size.width() - item.line1.pos.x();
             // Only a text that reaches into the margin is broken.
             if (!(wrap.margin / 10.0 > free / w.scale))
@@ -321,7 +321,7 @@ private:
 
     FilledWaybill &w;
     const TemplateDocument &doc;
-    const TDanJuCanShu &r;
+    const TemplateRecord &r;
     const FieldSource &record;
     const FieldSource *sender;
     WaybillFiller::Report &report;

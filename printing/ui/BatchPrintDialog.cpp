@@ -6,7 +6,7 @@
 #include "PrintTarget.h"
 
 #include "BusyCursor.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,7 +35,7 @@ namespace {
 using templates::PrintCommands;
 using templates::PrintMessages;
 using templates::PrintReport;
-using FeedDirection = templates::TDanJuCanShu::FeedDirection;
+using FeedDirection = templates::TemplateRecord::FeedDirection;
 
 QLineEdit *readOnlyField(const QString &name)
 {
@@ -68,8 +68,8 @@ QString notANumber(const QString &text)
 
 } // namespace
 
-BatchPrintDialog::BatchPrintDialog(data::TDataModule1 &module, templates::PrintCommands &commands,
-                                   templates::TDanJuCanShu &record, const QString &templateName,
+BatchPrintDialog::BatchPrintDialog(data::DataModule &module, templates::PrintCommands &commands,
+                                   templates::TemplateRecord &record, const QString &templateName,
                                    BatchPrintDesk desk, const QDate &today, QWidget *parent)
     : QDialog(parent)
     , m_module(module)
@@ -267,7 +267,7 @@ void BatchPrintDialog::destinationChosen(int index)
         return;
     QString error;
     if (!m_desk.makeDefault(chosen, &error))
-        m_module.ShowMessage_jd(PrintDestination::defaultRefused(chosen, error));
+        m_module.showMessage(PrintDestination::defaultRefused(chosen, error));
 }
 
 void BatchPrintDialog::setRunning(bool running)
@@ -321,7 +321,7 @@ void BatchPrintDialog::startClick()
         batch.from = from;
         batch.to = to;
         if (from < 1 || to < from) {
-            m_module.ShowMessage_jd(u"记录范围不正确！"_s);
+            m_module.showMessage(u"记录范围不正确！"_s);
             return;
         }
         if (m_desk.showPageOf && !m_desk.showPageOf(from))
@@ -382,7 +382,7 @@ std::optional<std::pair<qint64, qint64>> BatchPrintDialog::typedRange()
     const std::optional<qint64> from = wholeNumber(m_from->text());
     const std::optional<qint64> to = wholeNumber(m_to->text());
     if (!from || !to) {
-        m_module.ShowMessage_jd(notANumber(!from ? m_from->text() : m_to->text()));
+        m_module.showMessage(notANumber(!from ? m_from->text() : m_to->text()));
         return std::nullopt;
     }
     return std::pair{*from, *to};
@@ -391,7 +391,7 @@ std::optional<std::pair<qint64, qint64>> BatchPrintDialog::typedRange()
 void BatchPrintDialog::continueClick()
 {
     if (scope() != PrintCommands::Scope::Range) {
-        m_module.ShowMessage_jd(PrintMessages::rangeOnly);
+        m_module.showMessage(PrintMessages::rangeOnly);
         return;
     }
     const std::optional<std::pair<qint64, qint64>> range = typedRange();
@@ -400,7 +400,7 @@ void BatchPrintDialog::continueClick()
     const qint64 total = m_desk.recordTotal ? m_desk.recordTotal() : 0;
     const auto next = templates::PrintRange::next(range->first, range->second, total);
     if (!next) {
-        m_module.ShowMessage_jd(PrintMessages::allPrinted);
+        m_module.showMessage(PrintMessages::allPrinted);
         return;
     }
     m_from->setText(QString::number(next->first));
@@ -420,7 +420,7 @@ void BatchPrintDialog::saveCounters()
     m_countersSaved = true;
     QString error;
     if (!m_counters.save(&error))
-        m_module.ShowMessage_jd(u"打印统计不能保存：%1"_s.arg(error));
+        m_module.showMessage(u"打印统计不能保存：%1"_s.arg(error));
 }
 
 void BatchPrintDialog::backClick()

@@ -2,7 +2,7 @@
 
 #include "PrintCommands.h"
 #include "PrintCounters.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include <QDialog>
 
@@ -39,7 +39,7 @@ struct BatchPrintDesk
     // Records in the table or result the browser pages through.
     std::function<qint64()> recordTotal;
     // The designer's feed direction button was chosen here.
-    std::function<void(templates::TDanJuCanShu::FeedDirection)> chooseFeed;
+    std::function<void(templates::TemplateRecord::FeedDirection)> chooseFeed;
     // The check mark of "自动设置打印机".
     std::function<void(bool)> autoPrinterChanged;
     // Where a run prints; nullptr when the user cancelled choosing the file. PrintDestination's
@@ -59,8 +59,8 @@ class BatchPrintDialog : public QDialog
     Q_OBJECT
 
 public:
-    BatchPrintDialog(data::TDataModule1 &module, templates::PrintCommands &commands,
-                     templates::TDanJuCanShu &record, const QString &templateName, BatchPrintDesk desk,
+    BatchPrintDialog(data::DataModule &module, templates::PrintCommands &commands,
+                     templates::TemplateRecord &record, const QString &templateName, BatchPrintDesk desk,
                      const QDate &today, QWidget *parent = nullptr);
     ~BatchPrintDialog() override;
 
@@ -94,9 +94,9 @@ private:
     // Both counts are written once, however the dialog closes.
     void saveCounters();
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     templates::PrintCommands &m_commands;
-    templates::TDanJuCanShu &m_record;
+    templates::TemplateRecord &m_record;
     BatchPrintDesk m_desk;
     templates::PrintCounters m_counters;
     templates::PrintReport m_lastReport;

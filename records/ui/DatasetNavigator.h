@@ -10,7 +10,7 @@ class ClientDataset;
 
 namespace jianjie::records::ui {
 
-// The navigator DBNavigator3 on the record dataset: first, prior, next, last, insert and
+// The navigator on the record dataset: first, prior, next, last, insert and
 // delete. It asks nothing itself; the record rules do.
 class DatasetNavigator : public QWidget {
     Q_OBJECT

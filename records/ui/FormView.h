@@ -12,7 +12,7 @@ class ClientDataset;
 
 namespace jianjie::records::ui {
 
-// The form view ScrollBox1: one caption and one edit box per field of the form-view field
+// The form view: one caption and one edit box per field of the form-view field
 // list, bound to the current record of the record dataset. Typing starts an edit of the
 // record; a box hands its text to the record when it is left or Enter is pressed.
 class FormView : public QScrollArea {
@@ -21,7 +21,7 @@ class FormView : public QScrollArea {
 public:
     explicit FormView(data::ClientDataset &dataset, QWidget *parent = nullptr);
 
-    // Createkhzl_Edit_Label: builds the rows for `fields` of the open dataset, replacing an
+    // buildFormView: builds the rows for `fields` of the open dataset, replacing an
     // earlier build. `viewWidth` caps the boxes' widths.
     void build(const QStringList &fields, int viewWidth);
     int rowCount() const { return int(m_edits.size()); }

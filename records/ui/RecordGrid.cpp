@@ -80,9 +80,9 @@ void RecordGrid::setColumnSet(const QList<GridColumn> &columns)
     applyColumns();
 }
 
-void RecordGrid::Load_DBGrid(const QString &table) { setColumnSet(GridLayoutFile::load(table)); }
+void RecordGrid::loadGridLayout(const QString &table) { setColumnSet(GridLayoutFile::load(table)); }
 
-bool RecordGrid::Save_DBGrid(const QString &table) const
+bool RecordGrid::saveGridLayout(const QString &table) const
 {
     return m_dataset.isOpen() && GridLayoutFile::save(table, m_set);
 }

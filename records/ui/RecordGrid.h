@@ -13,7 +13,7 @@ namespace jianjie::records::ui {
 
 class GridColumnsModel;
 
-// The record grid DBGrid1: the record dataset's rows under the open table's column set,
+// The record grid: the record dataset's rows under the open table's column set,
 // its current row kept in step with the dataset's, and the column commands. Moving down
 // from the last row or up from the first steps the dataset on, so the browser can turn
 // the page.
@@ -26,9 +26,9 @@ public:
     // The column set as the layout file keeps it; empty: every field with default settings.
     QList<GridColumn> columnSet() const { return m_set; }
     void setColumnSet(const QList<GridColumn> &columns);
-    void Load_DBGrid(const QString &table);
+    void loadGridLayout(const QString &table);
     // Only while the dataset is open.
-    bool Save_DBGrid(const QString &table) const;
+    bool saveGridLayout(const QString &table) const;
 
     // "调整表格列宽"
     void fitColumnWidths();

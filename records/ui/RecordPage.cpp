@@ -6,7 +6,7 @@
 #include "FormViewFields.h"
 #include "RecordGrid.h"
 #include "RecordTopBar.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -16,7 +16,7 @@ namespace jianjie::records::ui {
 
 using data::ClientDataset;
 
-RecordPage::RecordPage(data::TDataModule1 &module, QWidget *parent)
+RecordPage::RecordPage(data::DataModule &module, QWidget *parent)
     : QWidget(parent), m_module(module), m_browser(module), m_saver(module, m_browser),
       m_topBar(new RecordTopBar(*module.khzl)), m_grid(new RecordGrid(*module.khzl, this)),
       m_form(new FormView(*module.khzl, this))
@@ -34,16 +34,16 @@ RecordPage::RecordPage(data::TDataModule1 &module, QWidget *parent)
     connect(&m_browser, &RecordBrowser::pagesChanged, m_topBar, &RecordTopBar::showPages);
     connect(&m_browser, &RecordBrowser::tableOpened, this, [this](const QString &table, const QStringList &fields) {
         m_topBar->setFields(fields);
-        Load_DBGrid();
+        loadGridLayout();
         emit tableOpened(table, fields);
     });
-    connect(m_topBar->CurrentPage, &QSpinBox::valueChanged, this, &RecordPage::CurrentPageChange);
-    connect(m_topBar->DBNavigator3, &DatasetNavigator::aboutToAct, m_form, &FormView::commitEdits);
+    connect(m_topBar->currentPageBox, &QSpinBox::valueChanged, this, &RecordPage::CurrentPageChange);
+    connect(m_topBar->navigator, &DatasetNavigator::aboutToAct, m_form, &FormView::commitEdits);
     connect(m_grid, &RecordGrid::viewSwitchRequested, this, &RecordPage::switchView);
     connect(m_grid, &RecordGrid::edgeStepped, this, &RecordPage::stepOverPageEdge);
     connect(m_form, &FormView::lastRowEntered, this, &RecordPage::lastFormRowEntered);
     connect(m_form, &FormView::valueRefused, this, [this](const QString &field) {
-        m_module.ShowMessage_jd(QStringLiteral("输入的内容不适合字段 ") + field + QStringLiteral("！"));
+        m_module.showMessage(QStringLiteral("输入的内容不适合字段 ") + field + QStringLiteral("！"));
     });
 }
 
@@ -58,14 +58,14 @@ bool RecordPage::chooseTable(const QString &table)
     return m_saver.chooseTable(table);
 }
 
-bool RecordPage::Open_Khzl_Data()
+bool RecordPage::openFirstPage()
 {
     const platform::BusyCursor busy;
     settleTyping();
-    return m_browser.Open_Khzl_Data();
+    return m_browser.openFirstPage();
 }
 
-void RecordPage::Createkhzl_Edit_Label()
+void RecordPage::buildFormView()
 {
     ClientDataset &khzl = *m_module.khzl;
     if (!khzl.isOpen())
@@ -76,9 +76,9 @@ void RecordPage::Createkhzl_Edit_Label()
     m_form->build(FormViewFields::fieldList(fields), width());
 }
 
-void RecordPage::Load_DBGrid() { m_grid->Load_DBGrid(m_module.session().CurrentTable); }
+void RecordPage::loadGridLayout() { m_grid->loadGridLayout(m_module.session().CurrentTable); }
 
-bool RecordPage::Save_DBGrid() { return m_grid->Save_DBGrid(m_module.session().CurrentTable); }
+bool RecordPage::saveGridLayout() { return m_grid->saveGridLayout(m_module.session().CurrentTable); }
 
 void RecordPage::switchView()
 {
@@ -116,16 +116,16 @@ RecordSaver::Save RecordPage::save()
 {
     const platform::BusyCursor busy;
     settleTyping();
-    Save_DBGrid();
-    return m_saver.Save_Data_Windows_1();
+    saveGridLayout();
+    return m_saver.saveRecords();
 }
 
 RecordSaver::Save RecordPage::saveAll()
 {
     const platform::BusyCursor busy;
     settleTyping();
-    const RecordSaver::Save saved = m_saver.Save_Data_Windows_1();
-    Save_DBGrid();
+    const RecordSaver::Save saved = m_saver.saveRecords();
+    saveGridLayout();
     return saved;
 }
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::records::ui {
@@ -15,15 +15,15 @@ class FormView;
 class RecordGrid;
 class RecordTopBar;
 
-// The record page of the main window: the grid DBGrid1 and, in its place, the form view
-// ScrollBox1, with the top bar Panel11 that the window puts above its pages. It holds the
+// The record page of the main window: the grid and, in its place, the form view, with the
+// top bar that the window puts above its pages. It holds the
 // browser and the saver and carries out the record commands; messages go through the data
 // module, long work shows the wait cursor. UI thread only.
 class RecordPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RecordPage(data::TDataModule1 &module, QWidget *parent = nullptr);
+    explicit RecordPage(data::DataModule &module, QWidget *parent = nullptr);
 
     RecordTopBar *topBar() const { return m_topBar; }
     RecordGrid *grid() const { return m_grid; }
@@ -34,11 +34,11 @@ public:
 
     // lbTablesClick: `table` opens at page 1, what a query result held for carrying over goes.
     bool chooseTable(const QString &table);
-    bool Open_Khzl_Data();
+    bool openFirstPage();
     // Builds the form view for the open table; nothing while no table is open.
-    void Createkhzl_Edit_Label();
-    void Load_DBGrid();
-    bool Save_DBGrid();
+    void buildFormView();
+    void loadGridLayout();
+    bool saveGridLayout();
 
     // "编辑" and a double-click on the grid.
     void switchView();
@@ -85,7 +85,7 @@ private:
     void stepOverPageEdge(bool down);
     void showFormView();
 
-    data::TDataModule1 &m_module;
+    data::DataModule &m_module;
     RecordBrowser m_browser;
     RecordSaver m_saver;
     RecordTopBar *m_topBar;

@@ -16,7 +16,7 @@ namespace jianjie::records::ui {
 
 class DatasetNavigator;
 
-// The top bar Panel11 of the record view: the quick search bar, the page buttons with the
+// The top bar of the record view: the quick search bar, the page buttons with the
 // page spin box and page count, and the record buttons with the navigator.
 class RecordTopBar : public QWidget {
     Q_OBJECT
@@ -25,23 +25,23 @@ public:
     explicit RecordTopBar(data::ClientDataset &dataset, QWidget *parent = nullptr);
 
     // Quick search: field box, operator list (the ten operators), value box.
-    QComboBox *const ComboBox1;
-    QComboBox *const ComboBox3;
-    QLineEdit *const Edit4;
+    QComboBox *const searchFieldBox;
+    QComboBox *const searchOperatorBox;
+    QLineEdit *const searchValueEdit;
     // 第一页, 前一页, 后一页, 最后一页.
-    QToolButton *const BitBtn32;
-    QToolButton *const BitBtn33;
-    QToolButton *const BitBtn34;
-    QToolButton *const BitBtn35;
-    QSpinBox *const CurrentPage;
-    QLineEdit *const Edit6;
+    QToolButton *const firstPageButton;
+    QToolButton *const priorPageButton;
+    QToolButton *const nextPageButton;
+    QToolButton *const lastPageButton;
+    QSpinBox *const currentPageBox;
+    QLineEdit *const pageCountEdit;
     // 添加, 删除, 编辑, 保存, 打印.
-    QPushButton *const BitBtn10;
-    QPushButton *const BitBtn11;
-    QPushButton *const BitBtn13;
-    QPushButton *const BitBtn12;
-    QPushButton *const BitBtn14;
-    DatasetNavigator *const DBNavigator3;
+    QPushButton *const addButton;
+    QPushButton *const deleteButton;
+    QPushButton *const editButton;
+    QPushButton *const saveButton;
+    QPushButton *const printButton;
+    DatasetNavigator *const navigator;
 
     // The field box holds the open table's fields, the first one shown.
     void setFields(const QStringList &fields);

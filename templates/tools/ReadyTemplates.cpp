@@ -4,7 +4,7 @@
 // templates opens with (each has a picture).
 
 #include "DesignerScale.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 #include "TemplateTree.h"
 
 #include "ProgramDir.h"
@@ -34,7 +34,7 @@ int pixels(double mm)
     return DesignerScale::round(mm * scale);
 }
 
-TDanJuCanShu::Point at(double xMm, double yMm)
+TemplateRecord::Point at(double xMm, double yMm)
 {
     return {pixels(xMm), pixels(yMm)};
 }
@@ -129,7 +129,7 @@ struct ReadyTemplate
     QString name;
     int length;  // 0.1 mm
     int height;
-    TDanJuCanShu::FeedDirection feed;
+    TemplateRecord::FeedDirection feed;
     QList<Item> recipient;
     QList<Item> sender;
     std::optional<DigitRow> recipientCode;
@@ -138,27 +138,27 @@ struct ReadyTemplate
     std::function<void(Sheet &)> draw;
 };
 
-TDanJuCanShu::FontBlock font(int points)
+TemplateRecord::FontBlock font(int points)
 {
     return {face, points, 0, 0, 0};
 }
 
-TDanJuCanShu::PostBlock postBlock(const DigitRow &row)
+TemplateRecord::PostBlock postBlock(const DigitRow &row)
 {
     return {at(row.x, row.y), row.field, font(row.points)};
 }
 
-void check(TDanJuCanShu::TextStore store, const QString &what)
+void check(TemplateRecord::TextStore store, const QString &what)
 {
-    if (store != TDanJuCanShu::TextStore::Stored) {
+    if (store != TemplateRecord::TextStore::Stored) {
         std::fprintf(stderr, "cannot store %s\n", qPrintable(what));
         std::exit(1);
     }
 }
 
-TDanJuCanShu record(const ReadyTemplate &t)
+TemplateRecord record(const ReadyTemplate &t)
 {
-    TDanJuCanShu r;
+    TemplateRecord r;
     r.setChangDu(t.length);
     r.setGaoDu(t.height);
     r.setJinZhiFangXiang(t.feed);
@@ -169,7 +169,7 @@ TDanJuCanShu record(const ReadyTemplate &t)
         check(r.setSxrName(k, item.field), item.field);
         check(r.setSxrFont(k, font(item.points)), face);
         r.setSxrZheHang(k, {item.wrapMargin, item.lineGap});
-        check(r.setSxrDuiQi(k, TDanJuCanShu::leftAligned), TDanJuCanShu::leftAligned);
+        check(r.setSxrDuiQi(k, TemplateRecord::leftAligned), TemplateRecord::leftAligned);
     }
     r.setSxrCount(int(t.recipient.size()));
     for (int k = 1; k <= t.sender.size(); ++k) {
@@ -211,7 +211,7 @@ ReadyTemplate expressWaybill()
     const DigitRow senderCode{QStringLiteral("邮政编码"), 23.7, 52.3, 14, 70};
     const DigitRow recipientCode{QStringLiteral("邮政编码"), 135.7, 52.3, 14, 70};
     ReadyTemplate t{
-        QStringLiteral("快递单"), 2300, 1270, TDanJuCanShu::FeedDirection::Horizontal,
+        QStringLiteral("快递单"), 2300, 1270, TemplateRecord::FeedDirection::Horizontal,
         {
             {QStringLiteral("联系人"), 134, 16.5, 12},
             {QStringLiteral("手机"), 183, 16.5, 12},
@@ -282,7 +282,7 @@ ReadyTemplate envelope()
     const DigitRow recipientCode{QStringLiteral("邮政编码"), 14.6, 10.8, 16, 100};
     const DigitRow senderCode{QStringLiteral("邮政编码"), 168, 99.5, 10, 45};
     ReadyTemplate t{
-        QStringLiteral("信封"), 2200, 1100, TDanJuCanShu::FeedDirection::Horizontal,
+        QStringLiteral("信封"), 2200, 1100, TemplateRecord::FeedDirection::Horizontal,
         {
             {QStringLiteral("公司地址"), 25, 35, 14, 200, 4},
             {QStringLiteral("公司名称"), 25, 50, 14},
@@ -322,7 +322,7 @@ ReadyTemplate moneyOrder()
     const DigitRow senderCode{QStringLiteral("邮政编码"), 29.7, 90.3, 14, 70};
     const Amount amount{128.2, 22.2, 14, 90};
     ReadyTemplate t{
-        QStringLiteral("汇款单"), 2200, 1200, TDanJuCanShu::FeedDirection::Horizontal,
+        QStringLiteral("汇款单"), 2200, 1200, TemplateRecord::FeedDirection::Horizontal,
         {
             {QStringLiteral("金额大写"), 40, 23, 12},
             {QStringLiteral("联系人"), 28, 32.5, 12},
@@ -382,7 +382,7 @@ ReadyTemplate addressLabel()
 {
     // One 70 × 37 mm label; an A4 sheet holds 3 across and 8 down.
     ReadyTemplate t{
-        QStringLiteral("A4地址标签"), 700, 370, TDanJuCanShu::FeedDirection::Vertical,
+        QStringLiteral("A4地址标签"), 700, 370, TemplateRecord::FeedDirection::Vertical,
         {
             {QStringLiteral("邮政编码"), 4, 2.5, 10},
             {QStringLiteral("联系人"), 4, 7.5, 14},
@@ -426,7 +426,7 @@ int main(int argc, char **argv)
     const QList<ReadyTemplate> templates{expressWaybill(), envelope(), moneyOrder(), addressLabel()};
     QList<TreeLine> nodes;
     for (const ReadyTemplate &t : templates) {
-        const TDanJuCanShu r = record(t);
+        const TemplateRecord r = record(t);
         const QString base = ProgramDir::path(QStringLiteral("danju"), t.name);
         QImage picture(DesignerScale::panelSize(r, scale), QImage::Format_RGB32);
         {

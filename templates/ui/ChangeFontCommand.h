@@ -14,7 +14,7 @@ class ChangeFontCommand : public QUndoCommand
 public:
     struct State
     {
-        TDanJuCanShu::FontBlock block;
+        TemplateRecord::FontBlock block;
         QFont style;
     };
 

@@ -7,19 +7,19 @@
 #include "DesignerScale.h"
 #include "FilledWaybill.h"
 #include "ItemLabel.h"
-#include "LiuYanMemo.h"
+#include "MessageMemo.h"
 #include "Named.h"
 #include "PaperPanel.h"
 #include "PaperSizes.h"
 #include "PaperView.h"
 #include "Prompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 #include "TemplateMessages.h"
-#include "TfxrprintField.h"
-#include "Tliuyanw.h"
-#include "Tselectfield_dj.h"
-#include "Tsetliuyan.h"
-#include "Ttbw.h"
+#include "SenderFieldsDialog.h"
+#include "MessageCountDialog.h"
+#include "RecipientFieldsDialog.h"
+#include "MessageBoxDialog.h"
+#include "IconDialog.h"
 #include "WaybillFiller.h"
 
 #include <QAction>
@@ -72,7 +72,7 @@ void showValue(QSpinBox *spin, int value)
 
 } // namespace
 
-DesignerPage::DesignerPage(data::TDataModule1 &module, QWidget *parent)
+DesignerPage::DesignerPage(data::DataModule &module, QWidget *parent)
     : QWidget(parent)
     , m_module(module)
 {
@@ -86,8 +86,8 @@ void DesignerPage::buildControls()
     setObjectName(QStringLiteral("DesignerPage"));
     m_paper = new PaperView;
     connect(m_paper, &PaperView::positionText, this, &DesignerPage::positionText);
-    connect(m_paper, &PaperView::liuYanDoubleClicked, this, &DesignerPage::Memo2DblClick);
-    connect(m_paper, &PaperView::tuBiaoDoubleClicked, this, &DesignerPage::set_tbClick);
+    connect(m_paper, &PaperView::messageBoxDoubleClicked, this, &DesignerPage::editMessageBox);
+    connect(m_paper, &PaperView::iconDoubleClicked, this, &DesignerPage::adjustIcon);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(buildParameters());
@@ -117,78 +117,78 @@ QWidget *DesignerPage::buildTreePanel()
 {
     auto *panel = named(new QWidget, QStringLiteral("Panel_TreeView3"));
     panel->setFixedWidth(180);
-    TreeView3 = named(new QTreeWidget, QStringLiteral("TreeView3"));
-    TreeView3->setHeaderLabel(QStringLiteral("单据类型"));
-    TreeView3->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    TreeView3->setContextMenuPolicy(Qt::ActionsContextMenu);
+    templateTree = named(new QTreeWidget, QStringLiteral("TreeView3"));
+    templateTree->setHeaderLabel(QStringLiteral("单据类型"));
+    templateTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    templateTree->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto addMenuItem = [this](const QString &name, const QString &caption, void (DesignerPage::*handler)()) {
-        auto *action = named(new QAction(caption, TreeView3), name);
+        auto *action = named(new QAction(caption, templateTree), name);
         connect(action, &QAction::triggered, this, handler);
-        TreeView3->addAction(action);
+        templateTree->addAction(action);
     };
-    addMenuItem(QStringLiteral("N24"), QStringLiteral("增加单据"), &DesignerPage::N24Click);
-    addMenuItem(QStringLiteral("MenuItem2"), QStringLiteral("删除当前单据"), &DesignerPage::MenuItem2Click);
-    addMenuItem(QStringLiteral("MenuItem3"), QStringLiteral("选择背景图片"), &DesignerPage::MenuItem3Click);
-    connect(TreeView3, &QTreeWidget::itemClicked, this, &DesignerPage::TreeView3Click);
-    connect(TreeView3, &QTreeWidget::itemChanged, this, &DesignerPage::treeItemRenamed);
+    addMenuItem(QStringLiteral("N24"), QStringLiteral("增加单据"), &DesignerPage::addTemplateNode);
+    addMenuItem(QStringLiteral("MenuItem2"), QStringLiteral("删除当前单据"), &DesignerPage::removeTemplateNode);
+    addMenuItem(QStringLiteral("MenuItem3"), QStringLiteral("选择背景图片"), &DesignerPage::chooseBackgroundPicture);
+    connect(templateTree, &QTreeWidget::itemClicked, this, &DesignerPage::templateNodeClicked);
+    connect(templateTree, &QTreeWidget::itemChanged, this, &DesignerPage::treeItemRenamed);
 
-    Edit11 = named(new QLineEdit, QStringLiteral("Edit11"));
+    findEdit = named(new QLineEdit, QStringLiteral("Edit11"));
     auto *find = named(new QPushButton(QStringLiteral("查找")), QStringLiteral("BitBtn9"));
-    connect(find, &QPushButton::clicked, this, &DesignerPage::BitBtn9Click);
-    connect(Edit11, &QLineEdit::returnPressed, this, &DesignerPage::BitBtn9Click);
+    connect(find, &QPushButton::clicked, this, &DesignerPage::findTemplate);
+    connect(findEdit, &QLineEdit::returnPressed, this, &DesignerPage::findTemplate);
 
     auto *search = new QHBoxLayout;
-    search->addWidget(Edit11, 1);
+    search->addWidget(findEdit, 1);
     search->addWidget(find);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(search);
-    layout->addWidget(TreeView3, 1);
+    layout->addWidget(templateTree, 1);
     return panel;
 }
 
 QWidget *DesignerPage::buildParameters()
 {
     auto *group = named(new QGroupBox(QStringLiteral("快递单参数调整(单位0.1mm)")), QStringLiteral("GroupBox_CanShu"));
-    UpDown1 = spinField(QStringLiteral("UpDown1"), DesignerScale::PaperMin, DesignerScale::PaperMax, 10);
-    UpDown2 = spinField(QStringLiteral("UpDown2"), DesignerScale::PaperMin, DesignerScale::PaperMax, 1);
-    connect(UpDown1, &QSpinBox::valueChanged, this, &DesignerPage::UpDown1Click);
-    connect(UpDown2, &QSpinBox::valueChanged, this, &DesignerPage::UpDown2Click);
+    paperLengthBox = spinField(QStringLiteral("UpDown1"), DesignerScale::PaperMin, DesignerScale::PaperMax, 10);
+    paperHeightBox = spinField(QStringLiteral("UpDown2"), DesignerScale::PaperMin, DesignerScale::PaperMax, 1);
+    connect(paperLengthBox, &QSpinBox::valueChanged, this, &DesignerPage::paperLengthChanged);
+    connect(paperHeightBox, &QSpinBox::valueChanged, this, &DesignerPage::paperHeightChanged);
 
-    ComboBox_Paper = named(new QComboBox, QStringLiteral("ComboBox_Paper"));
-    ComboBox_Paper->addItems(PaperSizes::names().value_or(PaperSizes::builtInNames()));
-    ComboBox_Paper->setCurrentIndex(-1);
-    connect(ComboBox_Paper, &QComboBox::activated, this, &DesignerPage::ComboBox_PaperChange);
+    paperBox = named(new QComboBox, QStringLiteral("ComboBox_Paper"));
+    paperBox->addItems(PaperSizes::names().value_or(PaperSizes::builtInNames()));
+    paperBox->setCurrentIndex(-1);
+    connect(paperBox, &QComboBox::activated, this, &DesignerPage::paperChosen);
 
     auto *note = named(new QLabel(QStringLiteral("打印内容整体偏移时 位置调整")), QStringLiteral("Label_PianYi"));
     note->setStyleSheet(QStringLiteral("color: red"));
-    ZuoBianJuEdit = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("ZuoBianJuEdit"));
-    ZuoBianJuEdit->setToolTip(QStringLiteral("水平方向整体移动距离，向左移动数值变小，向右数值变大（单位为0.1毫米）"));
-    ShangBianJuEdit = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("ShangBianJuEdit"));
-    ShangBianJuEdit->setToolTip(QStringLiteral("垂直方向整体移动距离，向上移动数值变小，向下数值变大（单位为0.1毫米）"));
+    leftOffsetEdit = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("ZuoBianJuEdit"));
+    leftOffsetEdit->setToolTip(QStringLiteral("水平方向整体移动距离，向左移动数值变小，向右数值变大（单位为0.1毫米）"));
+    topOffsetEdit = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("ShangBianJuEdit"));
+    topOffsetEdit->setToolTip(QStringLiteral("垂直方向整体移动距离，向上移动数值变小，向下数值变大（单位为0.1毫米）"));
 
     auto *feed = named(new QGroupBox(QStringLiteral("进纸方向")), QStringLiteral("GroupBox_JinZhi"));
-    RadioButton3 = named(new QRadioButton(QStringLiteral("水平")), QStringLiteral("RadioButton3"));
-    RadioButton4 = named(new QRadioButton(QStringLiteral("垂直")), QStringLiteral("RadioButton4"));
-    RadioButton3->setChecked(true);
-    connect(RadioButton3, &QRadioButton::clicked, this, &DesignerPage::RadioButton3Click);
-    connect(RadioButton4, &QRadioButton::clicked, this, &DesignerPage::RadioButton4Click);
+    horizontalFeedButton = named(new QRadioButton(QStringLiteral("水平")), QStringLiteral("RadioButton3"));
+    verticalFeedButton = named(new QRadioButton(QStringLiteral("垂直")), QStringLiteral("RadioButton4"));
+    horizontalFeedButton->setChecked(true);
+    connect(horizontalFeedButton, &QRadioButton::clicked, this, &DesignerPage::horizontalFeedClicked);
+    connect(verticalFeedButton, &QRadioButton::clicked, this, &DesignerPage::verticalFeedClicked);
     auto *feedLayout = new QHBoxLayout(feed);
-    feedLayout->addWidget(RadioButton3);
-    feedLayout->addWidget(RadioButton4);
+    feedLayout->addWidget(horizontalFeedButton);
+    feedLayout->addWidget(verticalFeedButton);
 
     auto *grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("长度")), 0, 0);
-    grid->addWidget(UpDown1, 0, 1);
+    grid->addWidget(paperLengthBox, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("高度")), 0, 2);
-    grid->addWidget(UpDown2, 0, 3);
+    grid->addWidget(paperHeightBox, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("纸张")), 1, 0);
-    grid->addWidget(ComboBox_Paper, 1, 1, 1, 3);
+    grid->addWidget(paperBox, 1, 1, 1, 3);
     grid->addWidget(note, 2, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("左边距")), 3, 0);
-    grid->addWidget(ZuoBianJuEdit, 3, 1);
+    grid->addWidget(leftOffsetEdit, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("上边距")), 3, 2);
-    grid->addWidget(ShangBianJuEdit, 3, 3);
+    grid->addWidget(topOffsetEdit, 3, 3);
     grid->addWidget(feed, 4, 0, 1, 4);
     return group;
 }
@@ -199,7 +199,7 @@ QWidget *DesignerPage::buildItemGroup(ItemGroup group)
     auto *box = named(new QGroupBox(sxr ? QStringLiteral("收信人选项") : QStringLiteral("发信人选项")),
                       sxr ? QStringLiteral("GroupBox_Sxr") : QStringLiteral("GroupBox_Fxr"));
     auto *grid = new QGridLayout(box);
-    QList<QCheckBox *> &boxes = sxr ? m_sxrBoxes : m_fxrBoxes;
+    QList<QCheckBox *> &boxes = sxr ? m_recipientBoxes : m_senderBoxes;
     for (int n = 1; n <= BoxCount; ++n) {
         const QString name = (sxr ? QStringLiteral("sxrcheckbox%1") : QStringLiteral("fxrcheck%1"))
                                  .arg(n, 2, 10, QLatin1Char('0'));
@@ -213,38 +213,38 @@ QWidget *DesignerPage::buildItemGroup(ItemGroup group)
     auto *fields = new QHBoxLayout;
     fields->addWidget(new QLabel(QStringLiteral("邮码间距")));
     if (sxr) {
-        UpDown5 = spinField(QStringLiteral("UpDown5"), 10, 200, 2);
-        UpDown6 = spinField(QStringLiteral("UpDown6"), 10, 200, 1);
-        connect(UpDown5, &QSpinBox::valueChanged, this, &DesignerPage::UpDown5Click);
-        connect(UpDown6, &QSpinBox::valueChanged, this, &DesignerPage::UpDown6Click);
-        fields->addWidget(UpDown5);
+        recipientPitchBox = spinField(QStringLiteral("UpDown5"), 10, 200, 2);
+        amountPitchBox = spinField(QStringLiteral("UpDown6"), 10, 200, 1);
+        connect(recipientPitchBox, &QSpinBox::valueChanged, this, &DesignerPage::recipientPitchChanged);
+        connect(amountPitchBox, &QSpinBox::valueChanged, this, &DesignerPage::amountPitchChanged);
+        fields->addWidget(recipientPitchBox);
         fields->addWidget(new QLabel(QStringLiteral("金额间距")));
-        fields->addWidget(UpDown6);
+        fields->addWidget(amountPitchBox);
     } else {
-        UpDown7 = spinField(QStringLiteral("UpDown7"), 0, 100, 1);
-        connect(UpDown7, &QSpinBox::valueChanged, this, &DesignerPage::UpDown7Click);
-        fields->addWidget(UpDown7);
+        senderPitchBox = spinField(QStringLiteral("UpDown7"), 0, 100, 1);
+        connect(senderPitchBox, &QSpinBox::valueChanged, this, &DesignerPage::senderPitchChanged);
+        fields->addWidget(senderPitchBox);
     }
     fields->addStretch(1);
     if (sxr) {
         auto *icon = named(new QPushButton(QStringLiteral("设置图标")), QStringLiteral("set_tb"));
         auto *messages = named(new QPushButton(QStringLiteral("设置留言")), QStringLiteral("Button6"));
         messages->setToolTip(QStringLiteral("设置留言数量"));
-        connect(icon, &QPushButton::clicked, this, &DesignerPage::set_tbClick);
-        connect(messages, &QPushButton::clicked, this, &DesignerPage::Button6Click);
+        connect(icon, &QPushButton::clicked, this, &DesignerPage::adjustIcon);
+        connect(messages, &QPushButton::clicked, this, &DesignerPage::setMessageCount);
         fields->addWidget(icon);
         fields->addWidget(messages);
     }
     auto *define = named(new QPushButton(QStringLiteral("定义选项")), sxr ? QStringLiteral("Button12") : QStringLiteral("Button1"));
     define->setToolTip(sxr ? QStringLiteral("定义收信人打印内容") : QStringLiteral("定义发信人打印内容"));
-    connect(define, &QPushButton::clicked, this, sxr ? &DesignerPage::Button12Click : &DesignerPage::Button1Click);
+    connect(define, &QPushButton::clicked, this, sxr ? &DesignerPage::chooseRecipientFields : &DesignerPage::chooseSenderFields);
     fields->addWidget(define);
     grid->addLayout(fields, BoxCount / 4, 0, 1, 4);
-    Init_CheckBoxes(group);
+    resetItemBoxes(group);
     return box;
 }
 
-void DesignerPage::Load_TreeView_List()
+void DesignerPage::loadTemplateTree()
 {
     QString error;
     m_tree.load(&error);
@@ -253,24 +253,24 @@ void DesignerPage::Load_TreeView_List()
 
 void DesignerPage::fillTree()
 {
-    const QSignalBlocker quiet(TreeView3);
-    TreeView3->clear();
+    const QSignalBlocker quiet(templateTree);
+    templateTree->clear();
     m_openItem = nullptr;
     QList<QTreeWidgetItem *> parents;
     for (const settings::TreeLine &node : m_tree.nodes()) {
-        auto *item = node.depth == 0 ? new QTreeWidgetItem(TreeView3) : new QTreeWidgetItem(parents.at(node.depth - 1));
+        auto *item = node.depth == 0 ? new QTreeWidgetItem(templateTree) : new QTreeWidgetItem(parents.at(node.depth - 1));
         item->setText(0, node.text);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         parents.resize(node.depth);
         parents << item;
     }
-    TreeView3->expandAll();
+    templateTree->expandAll();
 }
 
 int DesignerPage::treeIndex(const QTreeWidgetItem *item) const
 {
     int index = 0;
-    for (QTreeWidgetItemIterator it(TreeView3); *it; ++it, ++index) {
+    for (QTreeWidgetItemIterator it(templateTree); *it; ++it, ++index) {
         if (*it == item)
             return index;
     }
@@ -279,92 +279,92 @@ int DesignerPage::treeIndex(const QTreeWidgetItem *item) const
 
 QTreeWidgetItem *DesignerPage::treeItem(int index) const
 {
-    QTreeWidgetItemIterator it(TreeView3);
+    QTreeWidgetItemIterator it(templateTree);
     for (int i = 0; *it && i < index; ++i)
         ++it;
     return index >= 0 ? *it : nullptr;
 }
 
-void DesignerPage::Open_MoRen_Xinfeng_Name()
+void DesignerPage::openDefaultTemplate()
 {
     const std::optional<QString> name = TemplateTree::defaultName();
     if (!name)
         return;
     if (QTreeWidgetItem *item = treeItem(m_tree.defaultNode(*name))) {
-        TreeView3->setCurrentItem(item);
-        TreeView3Click();
+        templateTree->setCurrentItem(item);
+        templateNodeClicked();
     }
 }
 
-void DesignerPage::TreeView3Click()
+void DesignerPage::templateNodeClicked()
 {
-    QTreeWidgetItem *item = TreeView3->currentItem();
+    QTreeWidgetItem *item = templateTree->currentItem();
     if (!item || item->parent())
         return;
-    if (!OpenXinFeng_CanShu_File(item->text(0)))
+    if (!openTemplate(item->text(0)))
         return;
     m_openItem = item;
     QString error;
     if (!TemplateTree::setDefaultName(item->text(0), &error))
-        m_module.ShowMessage_jd(QStringLiteral("保存默认单据出错！\n") + error);
+        m_module.showMessage(QStringLiteral("保存默认单据出错！\n") + error);
     saveTree();
     fillFromRecord();
 }
 
-bool DesignerPage::OpenXinFeng_CanShu_File(const QString &name)
+bool DesignerPage::openTemplate(const QString &name)
 {
     const TemplateDocument::Result result = m_document.open(name);
     if (!result.ok()) {
-        m_module.ShowMessage_jd(TemplateMessages::forResult(result));
+        m_module.showMessage(TemplateMessages::forResult(result));
         return false;
     }
     showPaper();
     m_paper->showTemplate(m_document);
-    Init_CheckBoxes(ItemGroup::Sxr);
-    Init_CheckBoxes(ItemGroup::Fxr);
-    captionCheckBoxes(ItemGroup::Fxr);
-    captionCheckBoxes(ItemGroup::Sxr);
-    other_canShu_To_PingMu();
+    resetItemBoxes(ItemGroup::Sxr);
+    resetItemBoxes(ItemGroup::Fxr);
+    captionItemBoxes(ItemGroup::Fxr);
+    captionItemBoxes(ItemGroup::Sxr);
+    showTemplateParameters();
     emit autoPrinterChanged(m_document.record().autoPrinter());
     if (!m_document.pictureError().isEmpty())
-        m_module.ShowMessage_jd(QStringLiteral("读取背景图片出错！\n") + m_document.pictureError());
+        m_module.showMessage(QStringLiteral("读取背景图片出错！\n") + m_document.pictureError());
     return true;
 }
 
 void DesignerPage::showPaper()
 {
-    const TDanJuCanShu &record = m_document.record();
-    showValue(UpDown1, DesignerScale::shownPaper(record.changDu()));
-    showValue(UpDown2, DesignerScale::shownPaper(record.gaoDu()));
-    showValue(UpDown6, record.jinEJianJu());
+    const TemplateRecord &record = m_document.record();
+    showValue(paperLengthBox, DesignerScale::shownPaper(record.changDu()));
+    showValue(paperHeightBox, DesignerScale::shownPaper(record.gaoDu()));
+    showValue(amountPitchBox, record.jinEJianJu());
 }
 
-void DesignerPage::other_canShu_To_PingMu()
+void DesignerPage::showTemplateParameters()
 {
-    const TDanJuCanShu &record = m_document.record();
-    ShangBianJuEdit->setText(QString::number(record.shangBianJu()));
-    ZuoBianJuEdit->setText(QString::number(record.zuoBianJu()));
+    const TemplateRecord &record = m_document.record();
+    topOffsetEdit->setText(QString::number(record.shangBianJu()));
+    leftOffsetEdit->setText(QString::number(record.zuoBianJu()));
     // Showing a template never changes it: only the user's click sets the feed direction.
-    const bool vertical = record.jinZhiFangXiang() == TDanJuCanShu::FeedDirection::Vertical;
-    (vertical ? RadioButton4 : RadioButton3)->setChecked(true);
-    showValue(UpDown5, record.sxrPostJianJu());
-    showValue(UpDown6, record.jinEJianJu());
-    showValue(UpDown7, record.fxrPostJianJu());
+    const bool vertical = record.jinZhiFangXiang() == TemplateRecord::FeedDirection::Vertical;
+    (vertical ? verticalFeedButton : horizontalFeedButton)->setChecked(true);
+    showValue(recipientPitchBox, record.sxrPostJianJu());
+    showValue(amountPitchBox, record.jinEJianJu());
+    showValue(senderPitchBox, record.fxrPostJianJu());
 }
 
-void DesignerPage::Init_CheckBoxes(ItemGroup group)
+void DesignerPage::resetItemBoxes(ItemGroup group)
 {
-    const QList<QCheckBox *> &boxes = group == ItemGroup::Sxr ? m_sxrBoxes : m_fxrBoxes;
+    const QList<QCheckBox *> &boxes = group == ItemGroup::Sxr ? m_recipientBoxes : m_senderBoxes;
     for (int n = 1; n <= boxes.size(); ++n) {
         boxes.at(n - 1)->setText(QStringLiteral("内容%1").arg(n, 2, 10, QLatin1Char('0')));
         boxes.at(n - 1)->setEnabled(false);
     }
 }
 
-void DesignerPage::captionCheckBoxes(ItemGroup group)
+void DesignerPage::captionItemBoxes(ItemGroup group)
 {
-    const QList<QCheckBox *> &boxes = group == ItemGroup::Sxr ? m_sxrBoxes : m_fxrBoxes;
-    const TDanJuCanShu &record = m_document.record();
+    const QList<QCheckBox *> &boxes = group == ItemGroup::Sxr ? m_recipientBoxes : m_senderBoxes;
+    const TemplateRecord &record = m_document.record();
     const int count = std::min(m_paper->labelCount(group), BoxCount - 1);
     for (int k = 1; k <= count; ++k) {
         boxes.at(k)->setText(DesignerRecord::name(record, {group, k}));
@@ -387,64 +387,64 @@ void DesignerPage::itemBoxClick(ItemRef ref)
     }
 }
 
-void DesignerPage::Button12Click()
+void DesignerPage::chooseRecipientFields()
 {
     if (!m_document.isOpen())
         return;
     m_paper->clearLabels(ItemGroup::Sxr);
-    Tselectfield_dj(m_module, fieldNames(*m_module.khzl), m_document.record(), this).exec();
+    RecipientFieldsDialog(m_module, fieldNames(*m_module.khzl), m_document.record(), this).exec();
     showGroupAgain(ItemGroup::Sxr);
-    other_canShu_To_PingMu();
+    showTemplateParameters();
     emit autoPrinterChanged(m_document.record().autoPrinter());
     fillFromRecord();
 }
 
-void DesignerPage::Button1Click()
+void DesignerPage::chooseSenderFields()
 {
     if (!m_document.isOpen())
         return;
     m_paper->clearLabels(ItemGroup::Fxr);
-    TfxrprintField(m_module, fieldNames(*m_module.me), m_document.record(), this).exec();
+    SenderFieldsDialog(m_module, fieldNames(*m_module.me), m_document.record(), this).exec();
     showGroupAgain(ItemGroup::Fxr);
     fillFromRecord();
 }
 
-void DesignerPage::Button6Click()
+void DesignerPage::setMessageCount()
 {
     if (!m_document.isOpen())
         return;
-    m_paper->clearLiuYan();
-    Tliuyanw(m_module, m_document, this).exec();
-    m_paper->Create_LiuYan_Memo();
+    m_paper->clearMessageBoxes();
+    MessageCountDialog(m_module, m_document, this).exec();
+    m_paper->createMessageBoxes();
     fillFromRecord();
 }
 
-void DesignerPage::set_tbClick()
+void DesignerPage::adjustIcon()
 {
     if (!m_document.isOpen())
         return;
     m_paper->endDrag();
-    Ttbw(m_module, m_document.record(), *m_paper->tuBiao(), this).exec();
+    IconDialog(m_module, m_document.record(), *m_paper->icon(), this).exec();
     m_paper->endDrag();
 }
 
-void DesignerPage::Memo2DblClick(LiuYanMemo *memo)
+void DesignerPage::editMessageBox(MessageMemo *memo)
 {
-    Tsetliuyan(m_module, m_document, *memo, this).exec();
+    MessageBoxDialog(m_module, m_document, *memo, this).exec();
 }
 
 void DesignerPage::showGroupAgain(ItemGroup group)
 {
-    Init_CheckBoxes(group);
+    resetItemBoxes(group);
     m_paper->createLabels(group);
-    captionCheckBoxes(group);
+    captionItemBoxes(group);
 }
 
 void DesignerPage::saveTree()
 {
     QString error;
     if (!m_tree.save(&error))
-        m_module.ShowMessage_jd(QStringLiteral("保存单据类型列表出错！\n") + error);
+        m_module.showMessage(QStringLiteral("保存单据类型列表出错！\n") + error);
 }
 
 void DesignerPage::treeItemRenamed(QTreeWidgetItem *item)
@@ -454,20 +454,20 @@ void DesignerPage::treeItemRenamed(QTreeWidgetItem *item)
         m_document.rename(item->text(0));
 }
 
-void DesignerPage::N24Click()
+void DesignerPage::addTemplateNode()
 {
-    QTreeWidgetItem *selected = TreeView3->currentItem();
+    QTreeWidgetItem *selected = templateTree->currentItem();
     m_tree.add(treeIndex(selected));
-    const QSignalBlocker quiet(TreeView3);
+    const QSignalBlocker quiet(templateTree);
     QTreeWidgetItem *parent = selected ? selected->parent() : nullptr;
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView3);
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(templateTree);
     item->setText(0, TemplateTree::newDocumentName);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
 }
 
-void DesignerPage::MenuItem2Click()
+void DesignerPage::removeTemplateNode()
 {
-    QTreeWidgetItem *selected = TreeView3->currentItem();
+    QTreeWidgetItem *selected = templateTree->currentItem();
     if (!selected)
         return;
     m_tree.remove(treeIndex(selected));
@@ -478,9 +478,9 @@ void DesignerPage::MenuItem2Click()
     delete selected;
 }
 
-void DesignerPage::MenuItem3Click()
+void DesignerPage::chooseBackgroundPicture()
 {
-    QTreeWidgetItem *selected = TreeView3->currentItem();
+    QTreeWidgetItem *selected = templateTree->currentItem();
     if (!selected || selected->parent())
         return;
     const QString file = platform::Prompter::instance().openFileName(
@@ -489,45 +489,45 @@ void DesignerPage::MenuItem3Click()
         return;
     QString error;
     if (!BackgroundPicture::replace(selected->text(0), file, &error)) {
-        m_module.ShowMessage_jd(QStringLiteral("设置背景图片出错！\n") + error);
+        m_module.showMessage(QStringLiteral("设置背景图片出错！\n") + error);
         return;
     }
-    TreeView3Click();
+    templateNodeClicked();
 }
 
-void DesignerPage::BitBtn9Click()
+void DesignerPage::findTemplate()
 {
-    QTreeWidgetItem *found = treeItem(m_tree.find(Edit11->text()));
+    QTreeWidgetItem *found = treeItem(m_tree.find(findEdit->text()));
     if (!found)
         return;
-    TreeView3->setCurrentItem(found);
-    TreeView3Click();
+    templateTree->setCurrentItem(found);
+    templateNodeClicked();
 }
 
 bool DesignerPage::saveTemplate()
 {
     if (!m_document.isOpen()) {
-        m_module.ShowMessage_jd(TemplateMessages::forResult({TemplateDocument::Error::NoDocument, {}, {}, -1}));
+        m_module.showMessage(TemplateMessages::forResult({TemplateDocument::Error::NoDocument, {}, {}, -1}));
         return false;
     }
-    const std::optional<qint32> left = TemplateDocument::parseOffset(ZuoBianJuEdit->text());
-    const std::optional<qint32> top = TemplateDocument::parseOffset(ShangBianJuEdit->text());
+    const std::optional<qint32> left = TemplateDocument::parseOffset(leftOffsetEdit->text());
+    const std::optional<qint32> top = TemplateDocument::parseOffset(topOffsetEdit->text());
     if (!left || !top) {
-        m_module.ShowMessage_jd(TemplateMessages::offsetsNotNumbers);
+        m_module.showMessage(TemplateMessages::offsetsNotNumbers);
         return false;
     }
-    TDanJuCanShu &record = m_document.record();
+    TemplateRecord &record = m_document.record();
     record.setZuoBianJu(*left);
     record.setShangBianJu(*top);
     m_paper->LabelToXincs();
     const TemplateDocument::Result result = m_document.saveRecord();
     if (!result.ok()) {
-        m_module.ShowMessage_jd(TemplateMessages::forResult(result));
+        m_module.showMessage(TemplateMessages::forResult(result));
         return false;
     }
     QString error;
-    if (!m_paper->Save_LiuYan(&error)) {
-        m_module.ShowMessage_jd(QStringLiteral("保存留言出错！\n") + error);
+    if (!m_paper->saveMessageTexts(&error)) {
+        m_module.showMessage(QStringLiteral("保存留言出错！\n") + error);
         return false;
     }
     saveTree();
@@ -559,65 +559,65 @@ FilledWaybill DesignerPage::waybill() const
     return m_paper->waybill();
 }
 
-void DesignerPage::UpDown1Click()
+void DesignerPage::paperLengthChanged()
 {
     if (!m_document.isOpen())
         return;
-    m_document.record().setChangDu(UpDown1->value());
+    m_document.record().setChangDu(paperLengthBox->value());
     m_paper->paperSizeChanged();
 }
 
-void DesignerPage::UpDown2Click()
+void DesignerPage::paperHeightChanged()
 {
     if (!m_document.isOpen())
         return;
-    m_document.record().setGaoDu(UpDown2->value());
+    m_document.record().setGaoDu(paperHeightBox->value());
     m_paper->paperSizeChanged();
 }
 
-void DesignerPage::UpDown5Click()
+void DesignerPage::recipientPitchChanged()
 {
     if (!m_document.isOpen())
         return;
-    m_document.record().setSxrPostJianJu(UpDown5->value());
+    m_document.record().setSxrPostJianJu(recipientPitchBox->value());
     m_paper->pitchChanged(ItemGroup::Sxr);
 }
 
-void DesignerPage::UpDown6Click()
+void DesignerPage::amountPitchChanged()
 {
     if (m_document.isOpen())
-        m_document.record().setJinEJianJu(UpDown6->value());
+        m_document.record().setJinEJianJu(amountPitchBox->value());
 }
 
-void DesignerPage::UpDown7Click()
+void DesignerPage::senderPitchChanged()
 {
     if (!m_document.isOpen())
         return;
-    m_document.record().setFxrPostJianJu(UpDown7->value());
+    m_document.record().setFxrPostJianJu(senderPitchBox->value());
     m_paper->pitchChanged(ItemGroup::Fxr);
 }
 
-void DesignerPage::RadioButton3Click() { setFeedDirection(TDanJuCanShu::FeedDirection::Horizontal); }
+void DesignerPage::horizontalFeedClicked() { setFeedDirection(TemplateRecord::FeedDirection::Horizontal); }
 
-void DesignerPage::RadioButton4Click() { setFeedDirection(TDanJuCanShu::FeedDirection::Vertical); }
+void DesignerPage::verticalFeedClicked() { setFeedDirection(TemplateRecord::FeedDirection::Vertical); }
 
-QString DesignerPage::zuoBianJuText() const { return ZuoBianJuEdit->text(); }
+QString DesignerPage::leftOffsetText() const { return leftOffsetEdit->text(); }
 
-QString DesignerPage::shangBianJuText() const { return ShangBianJuEdit->text(); }
+QString DesignerPage::topOffsetText() const { return topOffsetEdit->text(); }
 
 void DesignerPage::setOffsetTexts(const QString &zuoBianJu, const QString &shangBianJu)
 {
-    ZuoBianJuEdit->setText(zuoBianJu);
-    ShangBianJuEdit->setText(shangBianJu);
+    leftOffsetEdit->setText(zuoBianJu);
+    topOffsetEdit->setText(shangBianJu);
 }
 
-void DesignerPage::chooseFeedDirection(TDanJuCanShu::FeedDirection direction)
+void DesignerPage::chooseFeedDirection(TemplateRecord::FeedDirection direction)
 {
-    (direction == TDanJuCanShu::FeedDirection::Vertical ? RadioButton4 : RadioButton3)->setChecked(true);
+    (direction == TemplateRecord::FeedDirection::Vertical ? verticalFeedButton : horizontalFeedButton)->setChecked(true);
     setFeedDirection(direction);
 }
 
-void DesignerPage::setFeedDirection(TDanJuCanShu::FeedDirection direction)
+void DesignerPage::setFeedDirection(TemplateRecord::FeedDirection direction)
 {
     if (!m_document.isOpen())
         return;
@@ -626,15 +626,15 @@ void DesignerPage::setFeedDirection(TDanJuCanShu::FeedDirection direction)
     emit autoPrinterChanged(true);
 }
 
-void DesignerPage::ComboBox_PaperChange()
+void DesignerPage::paperChosen()
 {
     if (!m_document.isOpen())
         return;
-    const QSize size = PaperSizes::size(ComboBox_Paper->currentText()).value_or(PaperSizes::fallbackSize);
-    showValue(UpDown1, size.width());
-    showValue(UpDown2, size.height());
-    UpDown1Click();
-    UpDown2Click();
+    const QSize size = PaperSizes::size(paperBox->currentText()).value_or(PaperSizes::fallbackSize);
+    showValue(paperLengthBox, size.width());
+    showValue(paperHeightBox, size.height());
+    paperLengthChanged();
+    paperHeightChanged();
 }
 
 } // namespace jianjie::templates::ui

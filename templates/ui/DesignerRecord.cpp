@@ -2,12 +2,12 @@
 
 namespace jianjie::templates::ui {
 
-int DesignerRecord::count(const TDanJuCanShu &record, ItemGroup group)
+int DesignerRecord::count(const TemplateRecord &record, ItemGroup group)
 {
     return group == ItemGroup::Sxr ? record.sxrCount() : record.fxrCount();
 }
 
-QString DesignerRecord::name(const TDanJuCanShu &record, ItemRef ref)
+QString DesignerRecord::name(const TemplateRecord &record, ItemRef ref)
 {
     const bool sxr = ref.group == ItemGroup::Sxr;
     if (ref.isPost())
@@ -15,17 +15,17 @@ QString DesignerRecord::name(const TDanJuCanShu &record, ItemRef ref)
     return sxr ? record.sxrName(ref.k) : record.fxrName(ref.k);
 }
 
-bool DesignerRecord::hasPostRow(const TDanJuCanShu &record, ItemGroup group)
+bool DesignerRecord::hasPostRow(const TemplateRecord &record, ItemGroup group)
 {
     return !name(record, ItemRef::post(group)).isEmpty();
 }
 
-qint32 DesignerRecord::pitch(const TDanJuCanShu &record, ItemGroup group)
+qint32 DesignerRecord::pitch(const TemplateRecord &record, ItemGroup group)
 {
     return group == ItemGroup::Sxr ? record.sxrPostJianJu() : record.fxrPostJianJu();
 }
 
-void DesignerRecord::setPitch(TDanJuCanShu &record, ItemGroup group, qint32 pitch)
+void DesignerRecord::setPitch(TemplateRecord &record, ItemGroup group, qint32 pitch)
 {
     if (group == ItemGroup::Sxr)
         record.setSxrPostJianJu(pitch);
@@ -33,7 +33,7 @@ void DesignerRecord::setPitch(TDanJuCanShu &record, ItemGroup group, qint32 pitc
         record.setFxrPostJianJu(pitch);
 }
 
-DesignerRecord::Point DesignerRecord::position(const TDanJuCanShu &record, ItemRef ref)
+DesignerRecord::Point DesignerRecord::position(const TemplateRecord &record, ItemRef ref)
 {
     const bool sxr = ref.group == ItemGroup::Sxr;
     if (ref.isPost())
@@ -41,11 +41,11 @@ DesignerRecord::Point DesignerRecord::position(const TDanJuCanShu &record, ItemR
     return sxr ? record.sxrPos(ref.k) : record.fxrPos(ref.k);
 }
 
-void DesignerRecord::setPosition(TDanJuCanShu &record, ItemRef ref, Point pos)
+void DesignerRecord::setPosition(TemplateRecord &record, ItemRef ref, Point pos)
 {
     const bool sxr = ref.group == ItemGroup::Sxr;
     if (ref.isPost()) {
-        TDanJuCanShu::PostBlock post = sxr ? record.sxrPost() : record.fxrPost();
+        TemplateRecord::PostBlock post = sxr ? record.sxrPost() : record.fxrPost();
         post.pos = pos;
         // The name and face were read from the record, so they fit their slots again.
         sxr ? record.setSxrPost(post) : record.setFxrPost(post);
@@ -56,7 +56,7 @@ void DesignerRecord::setPosition(TDanJuCanShu &record, ItemRef ref, Point pos)
     }
 }
 
-DesignerRecord::FontBlock DesignerRecord::font(const TDanJuCanShu &record, ItemRef ref)
+DesignerRecord::FontBlock DesignerRecord::font(const TemplateRecord &record, ItemRef ref)
 {
     const bool sxr = ref.group == ItemGroup::Sxr;
     if (ref.isPost())
@@ -64,27 +64,27 @@ DesignerRecord::FontBlock DesignerRecord::font(const TDanJuCanShu &record, ItemR
     return sxr ? record.sxrFont(ref.k) : record.fxrFont(ref.k);
 }
 
-TDanJuCanShu::TextStore DesignerRecord::setFont(TDanJuCanShu &record, ItemRef ref, const FontBlock &font)
+TemplateRecord::TextStore DesignerRecord::setFont(TemplateRecord &record, ItemRef ref, const FontBlock &font)
 {
     const bool sxr = ref.group == ItemGroup::Sxr;
     if (ref.isPost()) {
-        TDanJuCanShu::PostBlock post = sxr ? record.sxrPost() : record.fxrPost();
+        TemplateRecord::PostBlock post = sxr ? record.sxrPost() : record.fxrPost();
         post.font = font;
         return sxr ? record.setSxrPost(post) : record.setFxrPost(post);
     }
     return sxr ? record.setSxrFont(ref.k, font) : record.setFxrFont(ref.k, font);
 }
 
-qint32 DesignerRecord::lineGap(const TDanJuCanShu &record, ItemRef ref)
+qint32 DesignerRecord::lineGap(const TemplateRecord &record, ItemRef ref)
 {
     if (ref.isPost())
         return 0;
     return ref.group == ItemGroup::Sxr ? record.sxrZheHang(ref.k).gap : record.fxrZheHang(ref.k).gap;
 }
 
-bool DesignerRecord::storesRightEdge(const TDanJuCanShu &record, ItemRef ref)
+bool DesignerRecord::storesRightEdge(const TemplateRecord &record, ItemRef ref)
 {
-    return ref.group == ItemGroup::Sxr && ref.k == 2 && record.sxrDuiQi(2) == TDanJuCanShu::rightAligned;
+    return ref.group == ItemGroup::Sxr && ref.k == 2 && record.sxrDuiQi(2) == TemplateRecord::rightAligned;
 }
 
 } // namespace jianjie::templates::ui

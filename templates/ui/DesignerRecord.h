@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ItemRef.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 namespace jianjie::templates::ui {
 
@@ -10,26 +10,26 @@ namespace jianjie::templates::ui {
 class DesignerRecord
 {
 public:
-    using Point = TDanJuCanShu::Point;
-    using FontBlock = TDanJuCanShu::FontBlock;
+    using Point = TemplateRecord::Point;
+    using FontBlock = TemplateRecord::FontBlock;
 
-    static int count(const TDanJuCanShu &record, ItemGroup group);
+    static int count(const TemplateRecord &record, ItemGroup group);
     // An item's field name, or a postal row's field name (empty: the row does not exist).
-    static QString name(const TDanJuCanShu &record, ItemRef ref);
-    static bool hasPostRow(const TDanJuCanShu &record, ItemGroup group);
+    static QString name(const TemplateRecord &record, ItemRef ref);
+    static bool hasPostRow(const TemplateRecord &record, ItemGroup group);
     // Postal digit pitch, 0.1 mm.
-    static qint32 pitch(const TDanJuCanShu &record, ItemGroup group);
-    static void setPitch(TDanJuCanShu &record, ItemGroup group, qint32 pitch);
+    static qint32 pitch(const TemplateRecord &record, ItemGroup group);
+    static void setPitch(TemplateRecord &record, ItemGroup group, qint32 pitch);
 
-    static Point position(const TDanJuCanShu &record, ItemRef ref);
-    static void setPosition(TDanJuCanShu &record, ItemRef ref, Point pos);
-    static FontBlock font(const TDanJuCanShu &record, ItemRef ref);
-    static TDanJuCanShu::TextStore setFont(TDanJuCanShu &record, ItemRef ref, const FontBlock &font);
+    static Point position(const TemplateRecord &record, ItemRef ref);
+    static void setPosition(TemplateRecord &record, ItemRef ref, Point pos);
+    static FontBlock font(const TemplateRecord &record, ItemRef ref);
+    static TemplateRecord::TextStore setFont(TemplateRecord &record, ItemRef ref, const FontBlock &font);
     // Gap between an item's first and second line, designer pixels.
-    static qint32 lineGap(const TDanJuCanShu &record, ItemRef ref);
+    static qint32 lineGap(const TemplateRecord &record, ItemRef ref);
 
     // Recipient item 2 aligned right keeps the x of its right edge.
-    static bool storesRightEdge(const TDanJuCanShu &record, ItemRef ref);
+    static bool storesRightEdge(const TemplateRecord &record, ItemRef ref);
 };
 
 } // namespace jianjie::templates::ui

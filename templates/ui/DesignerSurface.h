@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ItemRef.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include <QFont>
 
@@ -15,7 +15,7 @@ class DesignerSurface
 public:
     virtual ~DesignerSurface() = default;
 
-    virtual TDanJuCanShu &record() = 0;
+    virtual TemplateRecord &record() = 0;
     virtual void showPosition(ItemRef ref) = 0;
     virtual QFont shownStyle(ItemRef ref) const = 0;
     // Shows the record's font of `ref` with the style of `style`.

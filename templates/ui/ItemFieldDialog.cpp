@@ -1,7 +1,7 @@
 #include "ItemFieldDialog.h"
 
 #include "Named.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,8 +16,8 @@
 
 namespace jianjie::templates::ui {
 
-ItemFieldDialog::ItemFieldDialog(data::TDataModule1 &module, ItemGroup group, const QStringList &fields,
-                                 TDanJuCanShu &record, QWidget *parent)
+ItemFieldDialog::ItemFieldDialog(data::DataModule &module, ItemGroup group, const QStringList &fields,
+                                 TemplateRecord &record, QWidget *parent)
     : CentredDialog(parent)
     , m_module(module)
     , m_record(record)
@@ -32,10 +32,10 @@ ItemFieldDialog::ItemFieldDialog(data::TDataModule1 &module, ItemGroup group, co
 
 void ItemFieldDialog::buildControls(const QString &leftCaption)
 {
-    ListBox1 = named(new QListWidget, QStringLiteral("ListBox1"));
-    ListBox2 = named(new QListWidget, QStringLiteral("ListBox2"));
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &ItemFieldDialog::TianJiaClick);
-    connect(ListBox2, &QListWidget::currentRowChanged, this, &ItemFieldDialog::ListBox2Click);
+    fieldList = named(new QListWidget, QStringLiteral("ListBox1"));
+    chosenList = named(new QListWidget, QStringLiteral("ListBox2"));
+    connect(fieldList, &QListWidget::itemDoubleClicked, this, &ItemFieldDialog::addField);
+    connect(chosenList, &QListWidget::currentRowChanged, this, &ItemFieldDialog::chosenFieldClicked);
 
     auto *buttons = new QVBoxLayout;
     const auto button = [this, buttons](const QString &name, const QString &caption, void (ItemFieldDialog::*handler)(),
@@ -45,108 +45,108 @@ void ItemFieldDialog::buildControls(const QString &leftCaption)
         connect(pushButton, &QPushButton::clicked, this, handler);
         buttons->addWidget(pushButton);
     };
-    button(QStringLiteral("Button_TianJia"), QStringLiteral("添加"), &ItemFieldDialog::TianJiaClick);
-    button(QStringLiteral("Button_QuanXuan"), QStringLiteral("全选"), &ItemFieldDialog::QuanXuanClick);
-    button(QStringLiteral("Button_ShangYi"), QStringLiteral("上移"), &ItemFieldDialog::ShangYiClick);
-    button(QStringLiteral("Button_XiaYi"), QStringLiteral("下移"), &ItemFieldDialog::XiaYiClick);
-    button(QStringLiteral("Button_ShanChu"), QStringLiteral("删除"), &ItemFieldDialog::ShanChuClick);
-    button(QStringLiteral("Button_QuanShanChu"), QStringLiteral("全删除"), &ItemFieldDialog::QuanShanChuClick);
-    button(QStringLiteral("Button_PostDown"), QStringLiteral("↓"), &ItemFieldDialog::PostDownClick, QStringLiteral("打印内容下移"));
-    button(QStringLiteral("Button_PostUp"), QStringLiteral("↑"), &ItemFieldDialog::PostUpClick, QStringLiteral("打印内容上移"));
+    button(QStringLiteral("Button_TianJia"), QStringLiteral("添加"), &ItemFieldDialog::addField);
+    button(QStringLiteral("Button_QuanXuan"), QStringLiteral("全选"), &ItemFieldDialog::addAllFields);
+    button(QStringLiteral("Button_ShangYi"), QStringLiteral("上移"), &ItemFieldDialog::moveUp);
+    button(QStringLiteral("Button_XiaYi"), QStringLiteral("下移"), &ItemFieldDialog::moveDown);
+    button(QStringLiteral("Button_ShanChu"), QStringLiteral("删除"), &ItemFieldDialog::removeField);
+    button(QStringLiteral("Button_QuanShanChu"), QStringLiteral("全删除"), &ItemFieldDialog::removeAllFields);
+    button(QStringLiteral("Button_PostDown"), QStringLiteral("↓"), &ItemFieldDialog::postRowDown, QStringLiteral("打印内容下移"));
+    button(QStringLiteral("Button_PostUp"), QStringLiteral("↑"), &ItemFieldDialog::postRowUp, QStringLiteral("打印内容上移"));
     buttons->addStretch(1);
-    button(QStringLiteral("Button_BaoCun"), QStringLiteral("保存"), &ItemFieldDialog::BaoCunClick);
+    button(QStringLiteral("Button_BaoCun"), QStringLiteral("保存"), &ItemFieldDialog::save);
     button(QStringLiteral("Button_FanHui"), QStringLiteral("返回"), &ItemFieldDialog::reject);
 
-    Edit_Post = named(new QLineEdit, QStringLiteral("Edit_Post"));
-    Edit_Post->setReadOnly(true);
-    UpDown_Post = named(new QSpinBox, QStringLiteral("UpDown_Post"));
-    UpDown_Post->setRange(0, 1000);
-    UpDown_Post->setSingleStep(2);
-    UpDown_Post->setValue(m_editor.group() == ItemGroup::Sxr ? m_record.sxrPostJianJu() : m_record.fxrPostJianJu());
+    postRowEdit = named(new QLineEdit, QStringLiteral("Edit_Post"));
+    postRowEdit->setReadOnly(true);
+    postRowBox = named(new QSpinBox, QStringLiteral("UpDown_Post"));
+    postRowBox->setRange(0, 1000);
+    postRowBox->setSingleStep(2);
+    postRowBox->setValue(m_editor.group() == ItemGroup::Sxr ? m_record.sxrPostJianJu() : m_record.fxrPostJianJu());
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(leftCaption), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("打印字段列表")), 0, 2);
-    grid->addWidget(ListBox1, 1, 0);
+    grid->addWidget(fieldList, 1, 0);
     grid->addLayout(buttons, 1, 1);
-    grid->addWidget(ListBox2, 1, 2);
+    grid->addWidget(chosenList, 1, 2);
     auto *post = new QHBoxLayout;
     post->addWidget(new QLabel(QStringLiteral("邮政编码")));
-    post->addWidget(Edit_Post, 1);
+    post->addWidget(postRowEdit, 1);
     post->addWidget(new QLabel(QStringLiteral("邮编间距")));
-    post->addWidget(UpDown_Post);
+    post->addWidget(postRowBox);
     post->addWidget(new QLabel(QStringLiteral("0.1mm")));
     if (m_editor.group() == ItemGroup::Sxr) {
-        ComboBox_DuiQi = named(new QComboBox, QStringLiteral("ComboBox_DuiQi"));
-        ComboBox_DuiQi->addItems({TDanJuCanShu::leftAligned, TDanJuCanShu::centred, TDanJuCanShu::rightAligned});
-        connect(ComboBox_DuiQi, &QComboBox::activated, this, &ItemFieldDialog::ComboBox_DuiQiChange);
+        alignmentBox = named(new QComboBox, QStringLiteral("ComboBox_DuiQi"));
+        alignmentBox->addItems({TemplateRecord::leftAligned, TemplateRecord::centred, TemplateRecord::rightAligned});
+        connect(alignmentBox, &QComboBox::activated, this, &ItemFieldDialog::alignmentChosen);
         post->addWidget(new QLabel(QStringLiteral("对齐方式")));
-        post->addWidget(ComboBox_DuiQi);
+        post->addWidget(alignmentBox);
     }
     grid->addLayout(post, 2, 0, 1, 3);
 }
 
 void ItemFieldDialog::run(ItemListEditor::Action action)
 {
-    int rightRow = ListBox2->currentRow();
-    const QString message = m_editor.run(action, ListBox1->currentRow(), rightRow);
+    int rightRow = chosenList->currentRow();
+    const QString message = m_editor.run(action, fieldList->currentRow(), rightRow);
     showLists(rightRow);
     if (!message.isEmpty())
-        m_module.ShowMessage_jd(message);
+        m_module.showMessage(message);
 }
 
 void ItemFieldDialog::showLists(int rightRow)
 {
-    if (ListBox1->count() != m_editor.fields().size()) {
-        ListBox1->clear();
-        ListBox1->addItems(m_editor.fields());
+    if (fieldList->count() != m_editor.fields().size()) {
+        fieldList->clear();
+        fieldList->addItems(m_editor.fields());
     }
     {
-        const QSignalBlocker quiet(ListBox2);
-        ListBox2->clear();
-        ListBox2->addItems(m_editor.chosen());
-        ListBox2->setCurrentRow(rightRow);
+        const QSignalBlocker quiet(chosenList);
+        chosenList->clear();
+        chosenList->addItems(m_editor.chosen());
+        chosenList->setCurrentRow(rightRow);
     }
-    ListBox2Click();
-    Edit_Post->setText(m_editor.postField());
+    chosenFieldClicked();
+    postRowEdit->setText(m_editor.postField());
 }
 
-void ItemFieldDialog::TianJiaClick() { run(ItemListEditor::Action::Add); }
+void ItemFieldDialog::addField() { run(ItemListEditor::Action::Add); }
 
-void ItemFieldDialog::QuanXuanClick() { run(ItemListEditor::Action::All); }
+void ItemFieldDialog::addAllFields() { run(ItemListEditor::Action::All); }
 
-void ItemFieldDialog::ShangYiClick() { run(ItemListEditor::Action::Up); }
+void ItemFieldDialog::moveUp() { run(ItemListEditor::Action::Up); }
 
-void ItemFieldDialog::XiaYiClick() { run(ItemListEditor::Action::Down); }
+void ItemFieldDialog::moveDown() { run(ItemListEditor::Action::Down); }
 
-void ItemFieldDialog::ShanChuClick() { run(ItemListEditor::Action::Remove); }
+void ItemFieldDialog::removeField() { run(ItemListEditor::Action::Remove); }
 
-void ItemFieldDialog::QuanShanChuClick() { run(ItemListEditor::Action::Clear); }
+void ItemFieldDialog::removeAllFields() { run(ItemListEditor::Action::Clear); }
 
-void ItemFieldDialog::PostDownClick() { run(ItemListEditor::Action::PostDown); }
+void ItemFieldDialog::postRowDown() { run(ItemListEditor::Action::PostDown); }
 
-void ItemFieldDialog::PostUpClick() { run(ItemListEditor::Action::PostUp); }
+void ItemFieldDialog::postRowUp() { run(ItemListEditor::Action::PostUp); }
 
-void ItemFieldDialog::BaoCunClick()
+void ItemFieldDialog::save()
 {
-    const QStringList refused = m_editor.save(m_record, UpDown_Post->value());
+    const QStringList refused = m_editor.save(m_record, postRowBox->value());
     if (!refused.isEmpty())
-        m_module.ShowMessage_jd(QStringLiteral("以下字段名称不能保存到单据中：\r") + refused.join(QStringLiteral("\r")));
+        m_module.showMessage(QStringLiteral("以下字段名称不能保存到单据中：\r") + refused.join(QStringLiteral("\r")));
 }
 
-void ItemFieldDialog::ListBox2Click()
+void ItemFieldDialog::chosenFieldClicked()
 {
-    if (!ComboBox_DuiQi)
+    if (!alignmentBox)
         return;
-    const int row = ListBox2->currentRow();
-    ComboBox_DuiQi->setCurrentIndex(row < 0 ? -1 : ComboBox_DuiQi->findText(m_record.sxrDuiQi(row + 1)));
+    const int row = chosenList->currentRow();
+    alignmentBox->setCurrentIndex(row < 0 ? -1 : alignmentBox->findText(m_record.sxrDuiQi(row + 1)));
 }
 
-void ItemFieldDialog::ComboBox_DuiQiChange()
+void ItemFieldDialog::alignmentChosen()
 {
-    const int row = ListBox2->currentRow();
+    const int row = chosenList->currentRow();
     if (row >= 0)
-        m_record.setSxrDuiQi(row + 1, ComboBox_DuiQi->currentText());
+        m_record.setSxrDuiQi(row + 1, alignmentBox->currentText());
 }
 
 } // namespace jianjie::templates::ui

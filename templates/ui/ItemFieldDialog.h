@@ -9,7 +9,7 @@ class QListWidget;
 class QSpinBox;
 
 namespace jianjie::data {
-class TDataModule1;
+class DataModule;
 }
 
 namespace jianjie::templates::ui {
@@ -22,36 +22,36 @@ class ItemFieldDialog : public platform::CentredDialog
     Q_OBJECT
 
 public:
-    ItemFieldDialog(data::TDataModule1 &module, ItemGroup group, const QStringList &fields,
-                    TDanJuCanShu &record, QWidget *parent = nullptr);
+    ItemFieldDialog(data::DataModule &module, ItemGroup group, const QStringList &fields,
+                    TemplateRecord &record, QWidget *parent = nullptr);
 
     const ItemListEditor &editor() const { return m_editor; }
 
 private:
-    void TianJiaClick();
-    void QuanXuanClick();
-    void ShangYiClick();
-    void XiaYiClick();
-    void ShanChuClick();
-    void QuanShanChuClick();
-    void PostDownClick();
-    void PostUpClick();
-    void BaoCunClick();
-    void ListBox2Click();
-    void ComboBox_DuiQiChange();
+    void addField();
+    void addAllFields();
+    void moveUp();
+    void moveDown();
+    void removeField();
+    void removeAllFields();
+    void postRowDown();
+    void postRowUp();
+    void save();
+    void chosenFieldClicked();
+    void alignmentChosen();
 
     void buildControls(const QString &leftCaption);
     void run(ItemListEditor::Action action);
     void showLists(int rightRow);
 
-    data::TDataModule1 &m_module;
-    TDanJuCanShu &m_record;
+    data::DataModule &m_module;
+    TemplateRecord &m_record;
     ItemListEditor m_editor;
-    QListWidget *ListBox1 = nullptr;
-    QListWidget *ListBox2 = nullptr;
-    QLineEdit *Edit_Post = nullptr;
-    QSpinBox *UpDown_Post = nullptr;
-    QComboBox *ComboBox_DuiQi = nullptr;
+    QListWidget *fieldList = nullptr;
+    QListWidget *chosenList = nullptr;
+    QLineEdit *postRowEdit = nullptr;
+    QSpinBox *postRowBox = nullptr;
+    QComboBox *alignmentBox = nullptr;
 };
 
 } // namespace jianjie::templates::ui

@@ -6,10 +6,10 @@ namespace jianjie::templates::ui {
 
 int ItemListEditor::capacity(ItemGroup group)
 {
-    return group == ItemGroup::Sxr ? 30 : TDanJuCanShu::ItemSlots;
+    return group == ItemGroup::Sxr ? 30 : TemplateRecord::ItemSlots;
 }
 
-ItemListEditor::ItemListEditor(ItemGroup group, const QStringList &fields, const TDanJuCanShu &record)
+ItemListEditor::ItemListEditor(ItemGroup group, const QStringList &fields, const TemplateRecord &record)
     : m_group(group)
     , m_fields(fields)
     , m_postField(DesignerRecord::name(record, ItemRef::post(group)))
@@ -67,9 +67,9 @@ QString ItemListEditor::run(Action action, int leftRow, int &rightRow)
     return {};
 }
 
-QStringList ItemListEditor::save(TDanJuCanShu &record, qint32 pitch) const
+QStringList ItemListEditor::save(TemplateRecord &record, qint32 pitch) const
 {
-    using Store = TDanJuCanShu::TextStore;
+    using Store = TemplateRecord::TextStore;
     const bool sxr = m_group == ItemGroup::Sxr;
     const int count = std::min(int(m_chosen.size()), capacity(m_group));
     QStringList refused;
@@ -79,8 +79,8 @@ QStringList ItemListEditor::save(TDanJuCanShu &record, qint32 pitch) const
             refused << name;
     }
     sxr ? record.setSxrCount(count) : record.setFxrCount(count);
-    TDanJuCanShu::PostBlock post = sxr ? record.sxrPost() : record.fxrPost();
-    post.fieldName = m_postField.left(TDanJuCanShu::PostNameBytes);
+    TemplateRecord::PostBlock post = sxr ? record.sxrPost() : record.fxrPost();
+    post.fieldName = m_postField.left(TemplateRecord::PostNameBytes);
     if ((sxr ? record.setSxrPost(post) : record.setFxrPost(post)) == Store::NotGbk)
         refused << m_postField;
     DesignerRecord::setPitch(record, m_group, pitch);

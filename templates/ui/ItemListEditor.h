@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ItemRef.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ public:
     // At most this many items are stored: 30 recipient, 60 sender items.
     static int capacity(ItemGroup group);
 
-    ItemListEditor(ItemGroup group, const QStringList &fields, const TDanJuCanShu &record);
+    ItemListEditor(ItemGroup group, const QStringList &fields, const TemplateRecord &record);
 
     ItemGroup group() const { return m_group; }
     const QStringList &fields() const { return m_fields; }
@@ -35,7 +35,7 @@ public:
 
     // Stores the first capacity() entries, their count, the postal field and `pitch`. Returns the
     // names that could not be stored (not GBK); their slots keep their old names.
-    QStringList save(TDanJuCanShu &record, qint32 pitch) const;
+    QStringList save(TemplateRecord &record, qint32 pitch) const;
 
 private:
     ItemGroup m_group;

@@ -4,8 +4,8 @@
 
 namespace jianjie::templates::ui {
 
-MoveItemCommand::MoveItemCommand(DesignerSurface &surface, ItemRef ref, TDanJuCanShu::Point from,
-                                 TDanJuCanShu::Point to, const QString &text)
+MoveItemCommand::MoveItemCommand(DesignerSurface &surface, ItemRef ref, TemplateRecord::Point from,
+                                 TemplateRecord::Point to, const QString &text)
     : QUndoCommand(text)
     , m_surface(surface)
     , m_ref(ref)
@@ -18,7 +18,7 @@ void MoveItemCommand::undo() { place(m_from); }
 
 void MoveItemCommand::redo() { place(m_to); }
 
-void MoveItemCommand::place(TDanJuCanShu::Point pos)
+void MoveItemCommand::place(TemplateRecord::Point pos)
 {
     DesignerRecord::setPosition(m_surface.record(), m_ref, pos);
     m_surface.showPosition(m_ref);

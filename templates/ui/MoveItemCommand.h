@@ -11,19 +11,19 @@ namespace jianjie::templates::ui {
 class MoveItemCommand : public QUndoCommand
 {
 public:
-    MoveItemCommand(DesignerSurface &surface, ItemRef ref, TDanJuCanShu::Point from,
-                    TDanJuCanShu::Point to, const QString &text);
+    MoveItemCommand(DesignerSurface &surface, ItemRef ref, TemplateRecord::Point from,
+                    TemplateRecord::Point to, const QString &text);
 
     void undo() override;
     void redo() override;
 
 private:
-    void place(TDanJuCanShu::Point pos);
+    void place(TemplateRecord::Point pos);
 
     DesignerSurface &m_surface;
     ItemRef m_ref;
-    TDanJuCanShu::Point m_from;
-    TDanJuCanShu::Point m_to;
+    TemplateRecord::Point m_from;
+    TemplateRecord::Point m_to;
 };
 
 } // namespace jianjie::templates::ui

@@ -34,7 +34,7 @@ void NudgeItemCommand::redo()
     place({to.x(), to.y()});
 }
 
-void NudgeItemCommand::place(TDanJuCanShu::Point pos)
+void NudgeItemCommand::place(TemplateRecord::Point pos)
 {
     DesignerRecord::setPosition(m_surface.record(), m_ref, pos);
     m_surface.showPosition(m_ref);

@@ -21,12 +21,12 @@ public:
     void redo() override;
 
 private:
-    void place(TDanJuCanShu::Point pos);
+    void place(TemplateRecord::Point pos);
 
     DesignerSurface &m_surface;
     ItemRef m_ref;
     double m_scale;
-    TDanJuCanShu::Point m_origin;
+    TemplateRecord::Point m_origin;
     QPoint m_steps;
 };
 

@@ -7,14 +7,14 @@
 #include "DragFilter.h"
 #include "FilledWaybill.h"
 #include "IconAndMessages.h"
-#include "LiuYanFiles.h"
-#include "LiuYanMemo.h"
+#include "MessageFiles.h"
+#include "MessageMemo.h"
 #include "MoveItemCommand.h"
 #include "NudgeItemCommand.h"
 #include "PaperPanel.h"
 #include "Prompter.h"
 #include "TemplateDocument.h"
-#include "TuBiaoImage.h"
+#include "IconImage.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -53,7 +53,7 @@ QFont withStyleOf(QFont font, const QFont &style)
     return font;
 }
 
-LabelFont memoFont(const LiuYanMemo &memo)
+LabelFont memoFont(const MessageMemo &memo)
 {
     LabelFont font;
     font.face = memo.font();
@@ -69,7 +69,7 @@ PaperView::PaperView(QWidget *parent)
     : QScrollArea(parent)
     , m_canvas(new QWidget)
     , m_panel(new PaperPanel(m_canvas))
-    , m_icon(new TuBiaoImage(m_panel))
+    , m_icon(new IconImage(m_panel))
 {
     setObjectName(QStringLiteral("ScrollBox2"));
     setWidget(m_canvas);
@@ -83,16 +83,16 @@ PaperView::PaperView(QWidget *parent)
         m_frames << frame;
     }
     m_icon->hide();
-    connect(m_icon->mouse(), &DragFilter::pressed, this, &PaperView::TuBiaoImageMouseDown);
-    connect(m_icon->mouse(), &DragFilter::moved, this, &PaperView::TuBiaoImageMouseMove);
-    connect(m_icon->mouse(), &DragFilter::released, this, &PaperView::TuBiaoImageMouseUp);
-    connect(m_icon->mouse(), &DragFilter::doubleClicked, this, &PaperView::TuBiaoImageDblClick);
-    connect(m_panel, &PaperPanel::mouseMoved, this, &PaperView::Panel_xfMouseMove);
+    connect(m_icon->mouse(), &DragFilter::pressed, this, &PaperView::iconPressed);
+    connect(m_icon->mouse(), &DragFilter::moved, this, &PaperView::iconDragged);
+    connect(m_icon->mouse(), &DragFilter::released, this, &PaperView::iconReleased);
+    connect(m_icon->mouse(), &DragFilter::doubleClicked, this, &PaperView::openIconDialog);
+    connect(m_panel, &PaperPanel::mouseMoved, this, &PaperView::paperHovered);
 }
 
 double PaperView::scale() const { return m_document ? m_document->scale() : DesignerScale::Coarse; }
 
-TDanJuCanShu &PaperView::record() { return m_document->record(); }
+TemplateRecord &PaperView::record() { return m_document->record(); }
 
 int PaperView::labelCount(ItemGroup group) const { return int(labels(group).first.size()); }
 
@@ -115,14 +115,14 @@ void PaperView::showTemplate(TemplateDocument &document)
     m_panel->resize(DesignerScale::panelSize(document.record(), document.scale()));
     clearLabels(ItemGroup::Sxr);
     clearLabels(ItemGroup::Fxr);
-    const TDanJuCanShu &rec = document.record();
-    m_icon->setGeometry(rec.tuBiaoRect());
-    m_icon->setVisible(rec.tuBiaoVisible());
-    if (rec.tuBiaoVisible())
-        loadTuBiaoFile();
+    const TemplateRecord &rec = document.record();
+    m_icon->setGeometry(rec.iconRect());
+    m_icon->setVisible(rec.iconVisible());
+    if (rec.iconVisible())
+        loadIconFile();
     createLabels(ItemGroup::Fxr);
     createLabels(ItemGroup::Sxr);
-    Create_LiuYan_Memo();
+    createMessageBoxes();
     setPostFramesVisible(rec.postKuangVisible());
     xinfenCenter();
 }
@@ -142,7 +142,7 @@ void PaperView::clearLabels(ItemGroup group)
 void PaperView::createLabels(ItemGroup group)
 {
     clearLabels(group);
-    const TDanJuCanShu &rec = record();
+    const TemplateRecord &rec = record();
     const QSize paper = m_panel->size();
     Labels &made = labels(group);
     const int count = DesignerRecord::count(rec, group);
@@ -177,18 +177,18 @@ ItemLabel *PaperView::makeLabel(ItemRef ref, ItemLabel::Line line, const QString
     label->setPalette(m_panel->palette());
     label->setShownText(text);
     label->show();
-    connect(label, &ItemLabel::pressed, this, [this, label](QPoint at) { Label1MouseDown(label, at); });
+    connect(label, &ItemLabel::pressed, this, [this, label](QPoint at) { itemPressed(label, at); });
     connect(label, &ItemLabel::doubleClicked, this, [this, label] { label1djDblClick(label); });
     connect(label, &ItemLabel::nudged, this, [this, label](QPoint steps) { nudge(label, steps); });
     if (line != Line::Digit) {
-        connect(label, &ItemLabel::moved, this, [this, label](QPoint at) { Label1MouseMove(label, at); });
-        connect(label, &ItemLabel::released, this, &PaperView::Label1MouseUp);
+        connect(label, &ItemLabel::moved, this, [this, label](QPoint at) { itemDragged(label, at); });
+        connect(label, &ItemLabel::released, this, &PaperView::itemReleased);
     } else if (ref.group == ItemGroup::Sxr) {
-        connect(label, &ItemLabel::moved, this, [this, label](QPoint at) { SxrPostLabelMouseMove(label, at); });
-        connect(label, &ItemLabel::released, this, &PaperView::SxrPostLabelMouseUp);
+        connect(label, &ItemLabel::moved, this, [this, label](QPoint at) { recipientPostDragged(label, at); });
+        connect(label, &ItemLabel::released, this, &PaperView::recipientPostReleased);
     } else {
-        connect(label, &ItemLabel::moved, this, [this, label](QPoint at) { fxrPostLabelMouseMove(label, at); });
-        connect(label, &ItemLabel::released, this, &PaperView::fxrPostLabelMouseUp);
+        connect(label, &ItemLabel::moved, this, [this, label](QPoint at) { senderPostDragged(label, at); });
+        connect(label, &ItemLabel::released, this, &PaperView::senderPostReleased);
     }
     return label;
 }
@@ -215,7 +215,7 @@ void PaperView::applyFont(ItemRef ref)
 
 void PaperView::showPosition(ItemRef ref)
 {
-    const TDanJuCanShu &rec = record();
+    const TemplateRecord &rec = record();
     const auto pos = DesignerRecord::position(rec, ref);
     if (ref.isPost()) {
         const QList<ItemLabel *> &digits = labels(ref.group).digits;
@@ -246,7 +246,7 @@ void PaperView::showFont(ItemRef ref, const QFont &style)
     showPosition(ref);
 }
 
-TDanJuCanShu::Point PaperView::takenPosition(ItemRef ref) const
+TemplateRecord::Point PaperView::takenPosition(ItemRef ref) const
 {
     if (ref.isPost()) {
         const QPoint first = labels(ref.group).digits.constFirst()->pos();
@@ -264,7 +264,7 @@ void PaperView::showItemPosition(ItemRef ref)
         emit positionText(DesignerGeometry::positionText(shown->pos(), scale()));
 }
 
-void PaperView::Label1MouseDown(ItemLabel *label, QPoint at)
+void PaperView::itemPressed(ItemLabel *label, QPoint at)
 {
     m_dragging = true;
     m_dragFree = nullptr;
@@ -279,7 +279,7 @@ void PaperView::Label1MouseDown(ItemLabel *label, QPoint at)
     }
 }
 
-void PaperView::Label1MouseMove(ItemLabel *label, QPoint at)
+void PaperView::itemDragged(ItemLabel *label, QPoint at)
 {
     if (!m_dragging || label->line() != Line::First)
         return;
@@ -290,7 +290,7 @@ void PaperView::Label1MouseMove(ItemLabel *label, QPoint at)
     showItemPosition(ref);
 }
 
-void PaperView::Label1MouseUp() { endDrag(); }
+void PaperView::itemReleased() { endDrag(); }
 
 void PaperView::moveRow(ItemLabel *label, QPoint at)
 {
@@ -303,15 +303,15 @@ void PaperView::moveRow(ItemLabel *label, QPoint at)
     showItemPosition(ref);
 }
 
-void PaperView::SxrPostLabelMouseMove(ItemLabel *label, QPoint at) { moveRow(label, at); }
+void PaperView::recipientPostDragged(ItemLabel *label, QPoint at) { moveRow(label, at); }
 
-void PaperView::SxrPostLabelMouseUp() { endDrag(); }
+void PaperView::recipientPostReleased() { endDrag(); }
 
-void PaperView::fxrPostLabelMouseMove(ItemLabel *label, QPoint at) { moveRow(label, at); }
+void PaperView::senderPostDragged(ItemLabel *label, QPoint at) { moveRow(label, at); }
 
-void PaperView::fxrPostLabelMouseUp() { endDrag(); }
+void PaperView::senderPostReleased() { endDrag(); }
 
-void PaperView::Panel_xfMouseMove() { endDrag(); }
+void PaperView::paperHovered() { endDrag(); }
 
 void PaperView::endDrag()
 {
@@ -343,7 +343,7 @@ void PaperView::label1djDblClick(ItemLabel *label)
     if (!ok)
         return;
     auto after = before;
-    after.faceName = chosen.font.family().left(TDanJuCanShu::FaceNameBytes);
+    after.faceName = chosen.font.family().left(TemplateRecord::FaceNameBytes);
     after.size = chosen.font.pointSize() > 0 ? chosen.font.pointSize() : QFontInfo(chosen.font).pointSize();
     after.red = chosen.color.red();
     after.green = chosen.color.green();
@@ -381,7 +381,7 @@ void PaperView::bringBack(ItemRef ref)
     const auto from = DesignerRecord::position(record(), ref);
     const QPoint back = DesignerGeometry::broughtBack(shown->pos(), m_panel->size());
     const int x = DesignerRecord::storesRightEdge(record(), ref) ? back.x() + shown->width() : back.x();
-    const TDanJuCanShu::Point to{x, back.y()};
+    const TemplateRecord::Point to{x, back.y()};
     if (to != from)
         m_undo.push(new MoveItemCommand(*this, ref, from, to, QStringLiteral("找回项目")));
     else
@@ -400,7 +400,7 @@ void PaperView::setPostFramesVisible(bool visible)
 
 void PaperView::LabelToXincs()
 {
-    TDanJuCanShu &rec = record();
+    TemplateRecord &rec = record();
     for (const ItemGroup group : {ItemGroup::Sxr, ItemGroup::Fxr}) {
         const Labels &shown = labels(group);
         for (int k = 1; k <= shown.first.size(); ++k) {
@@ -428,7 +428,7 @@ void PaperView::LabelToXincs()
             DesignerRecord::setFont(rec, post, font);
         }
     }
-    rec.setTuBiaoRect(m_icon->geometry());
+    rec.setIconRect(m_icon->geometry());
 }
 
 void PaperView::xinfenCenter()
@@ -491,7 +491,7 @@ FilledWaybill PaperView::waybill() const
         return {};
     FilledWaybill w = FilledWaybill::build(*m_document);
     w.messages.clear();
-    for (const LiuYanMemo *memo : m_memos)
+    for (const MessageMemo *memo : m_memos)
         w.messages.append({memo->geometry(), memoFont(*memo), memo->toPlainText()});
     w.icon.rect = m_icon->geometry();
     w.icon.picture = m_icon->picture();
@@ -499,50 +499,50 @@ FilledWaybill PaperView::waybill() const
     return w;
 }
 
-void PaperView::Create_LiuYan_Memo()
+void PaperView::createMessageBoxes()
 {
-    clearLiuYan();
-    const int count = record().liuYanCount();
+    clearMessageBoxes();
+    const int count = record().messageBoxCount();
     for (int k = 1; k <= count; ++k) {
         const FilledMessage box = IconAndMessages::placeBox(*m_document, k, m_panel->size());
-        auto *memo = new LiuYanMemo(k, m_panel);
+        auto *memo = new MessageMemo(k, m_panel);
         memo->setGeometry(box.rect);
         memo->setFont(box.font.screenFont());
         memo->setTextColor(box.font.colour);
-        connect(memo->mouse(), &DragFilter::pressed, this, [this, memo](QPoint at) { liuyanMouseDown(memo, at); });
-        connect(memo->mouse(), &DragFilter::moved, this, [this, memo](QPoint at) { liuyanMouseMove(memo, at); });
-        connect(memo->mouse(), &DragFilter::released, this, &PaperView::liuyanMouseUp);
-        connect(memo->mouse(), &DragFilter::doubleClicked, this, [this, memo] { Memo2DblClick(memo); });
+        connect(memo->mouse(), &DragFilter::pressed, this, [this, memo](QPoint at) { messageBoxPressed(memo, at); });
+        connect(memo->mouse(), &DragFilter::moved, this, [this, memo](QPoint at) { messageBoxDragged(memo, at); });
+        connect(memo->mouse(), &DragFilter::released, this, &PaperView::messageBoxReleased);
+        connect(memo->mouse(), &DragFilter::doubleClicked, this, [this, memo] { editMessageBox(memo); });
         memo->show();
         m_memos << memo;
     }
-    Load_LiuYan();
+    loadMessageTexts();
 }
 
-void PaperView::Load_LiuYan()
+void PaperView::loadMessageTexts()
 {
-    for (LiuYanMemo *memo : std::as_const(m_memos))
-        memo->setPlainText(LiuYanFiles::text(m_document->name(), memo->k()));
+    for (MessageMemo *memo : std::as_const(m_memos))
+        memo->setPlainText(MessageFiles::text(m_document->name(), memo->k()));
 }
 
-bool PaperView::Save_LiuYan(QString *error) const
+bool PaperView::saveMessageTexts(QString *error) const
 {
     QStringList texts;
-    for (const LiuYanMemo *memo : m_memos)
+    for (const MessageMemo *memo : m_memos)
         texts << memo->toPlainText();
-    return LiuYanFiles::save(m_document->name(), texts, error);
+    return MessageFiles::save(m_document->name(), texts, error);
 }
 
-void PaperView::clearLiuYan()
+void PaperView::clearMessageBoxes()
 {
     endDrag();
     qDeleteAll(m_memos);
     m_memos.clear();
 }
 
-LiuYanMemo *PaperView::liuYan(int k) const { return k >= 1 && k <= m_memos.size() ? m_memos.at(k - 1) : nullptr; }
+MessageMemo *PaperView::messageBox(int k) const { return k >= 1 && k <= m_memos.size() ? m_memos.at(k - 1) : nullptr; }
 
-void PaperView::loadTuBiaoFile()
+void PaperView::loadIconFile()
 {
     const QString path = IconAndMessages::iconPath();
     const std::optional<QImage> picture = path.isEmpty() ? std::nullopt : IconAndMessages::loadPicture(path);
@@ -572,32 +572,32 @@ bool PaperView::moveFree(QWidget *control, QPoint at)
     return true;
 }
 
-void PaperView::liuyanMouseDown(LiuYanMemo *memo, QPoint at) { startFreeDrag(memo, at); }
+void PaperView::messageBoxPressed(MessageMemo *memo, QPoint at) { startFreeDrag(memo, at); }
 
-void PaperView::liuyanMouseMove(LiuYanMemo *memo, QPoint at)
+void PaperView::messageBoxDragged(MessageMemo *memo, QPoint at)
 {
     if (moveFree(memo, at))
-        record().setLiuYanPos(memo->k(), {memo->x(), memo->y()});
+        record().setMessageBoxPos(memo->k(), {memo->x(), memo->y()});
 }
 
-void PaperView::liuyanMouseUp() { endDrag(); }
+void PaperView::messageBoxReleased() { endDrag(); }
 
-void PaperView::Memo2DblClick(LiuYanMemo *memo)
+void PaperView::editMessageBox(MessageMemo *memo)
 {
     endDrag();
-    emit liuYanDoubleClicked(memo);
+    emit messageBoxDoubleClicked(memo);
 }
 
-void PaperView::TuBiaoImageMouseDown(QPoint at) { startFreeDrag(m_icon, at); }
+void PaperView::iconPressed(QPoint at) { startFreeDrag(m_icon, at); }
 
-void PaperView::TuBiaoImageMouseMove(QPoint at) { moveFree(m_icon, at); }
+void PaperView::iconDragged(QPoint at) { moveFree(m_icon, at); }
 
-void PaperView::TuBiaoImageMouseUp() { endDrag(); }
+void PaperView::iconReleased() { endDrag(); }
 
-void PaperView::TuBiaoImageDblClick()
+void PaperView::openIconDialog()
 {
     endDrag();
-    emit tuBiaoDoubleClicked();
+    emit iconDoubleClicked();
 }
 
 void PaperView::resizeEvent(QResizeEvent *event)

@@ -18,9 +18,9 @@ class TemplateDocument;
 
 namespace jianjie::templates::ui {
 
-class LiuYanMemo;
+class MessageMemo;
 class PaperPanel;
-class TuBiaoImage;
+class IconImage;
 
 // The paper of the open template at its designer scale, centred in a scroll box, with one label
 // per item line and postal digit over the background picture, the message boxes and the icon.
@@ -48,7 +48,7 @@ public:
     void pitchChanged(ItemGroup group);
     // The item's check box: an item or row off the paper comes back onto it.
     void bringBack(ItemRef ref);
-    // Set_Post_Kuang_Visible
+    // The frames around the postal digit boxes.
     void setPostFramesVisible(bool visible);
     // Copies positions, colours and counts from the labels, and the icon's bounds, into the record.
     void LabelToXincs();
@@ -66,20 +66,20 @@ public:
     void endDrag();
 
     // The message boxes anew from the record, with their texts from the files.
-    void Create_LiuYan_Memo();
+    void createMessageBoxes();
     // Each box's text from its files.
-    void Load_LiuYan();
+    void loadMessageTexts();
     // Writes each box's text into its danju file.
-    [[nodiscard]] bool Save_LiuYan(QString *error = nullptr) const;
+    [[nodiscard]] bool saveMessageTexts(QString *error = nullptr) const;
     // Frees the message boxes.
-    void clearLiuYan();
-    int liuYanCount() const { return int(m_memos.size()); }
+    void clearMessageBoxes();
+    int messageBoxCount() const { return int(m_memos.size()); }
     // Box k from 1; nullptr when there is no such box.
-    LiuYanMemo *liuYan(int k) const;
-    TuBiaoImage *tuBiao() const { return m_icon; }
+    MessageMemo *messageBox(int k) const;
+    IconImage *icon() const { return m_icon; }
     // The picture set\tubiaoName names, if it can be read; otherwise the icon keeps its
     // picture and forgets its path.
-    void loadTuBiaoFile();
+    void loadIconFile();
 
     bool hasTemplate() const { return m_document != nullptr; }
     double scale() const;
@@ -90,7 +90,7 @@ public:
     // nullptr when there is no such label.
     ItemLabel *label(ItemRef ref, ItemLabel::Line line = ItemLabel::Line::First, int digit = 1) const;
 
-    TDanJuCanShu &record() override;
+    TemplateRecord &record() override;
     void showPosition(ItemRef ref) override;
     QFont shownStyle(ItemRef ref) const override;
     void showFont(ItemRef ref, const QFont &style) override;
@@ -98,8 +98,8 @@ public:
 signals:
     // For the second panel of the status bar.
     void positionText(const QString &text);
-    void liuYanDoubleClicked(LiuYanMemo *memo);
-    void tuBiaoDoubleClicked();
+    void messageBoxDoubleClicked(MessageMemo *memo);
+    void iconDoubleClicked();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -112,24 +112,24 @@ private:
         QList<ItemLabel *> digits;
     };
 
-    void Label1MouseDown(ItemLabel *label, QPoint at);
-    void Label1MouseMove(ItemLabel *label, QPoint at);
-    void Label1MouseUp();
-    void SxrPostLabelMouseMove(ItemLabel *label, QPoint at);
-    void SxrPostLabelMouseUp();
-    void fxrPostLabelMouseMove(ItemLabel *label, QPoint at);
-    void fxrPostLabelMouseUp();
+    void itemPressed(ItemLabel *label, QPoint at);
+    void itemDragged(ItemLabel *label, QPoint at);
+    void itemReleased();
+    void recipientPostDragged(ItemLabel *label, QPoint at);
+    void recipientPostReleased();
+    void senderPostDragged(ItemLabel *label, QPoint at);
+    void senderPostReleased();
     void label1djDblClick(ItemLabel *label);
-    void Panel_xfMouseMove();
+    void paperHovered();
     void nudge(ItemLabel *label, QPoint steps);
-    void liuyanMouseDown(LiuYanMemo *memo, QPoint at);
-    void liuyanMouseMove(LiuYanMemo *memo, QPoint at);
-    void liuyanMouseUp();
-    void Memo2DblClick(LiuYanMemo *memo);
-    void TuBiaoImageMouseDown(QPoint at);
-    void TuBiaoImageMouseMove(QPoint at);
-    void TuBiaoImageMouseUp();
-    void TuBiaoImageDblClick();
+    void messageBoxPressed(MessageMemo *memo, QPoint at);
+    void messageBoxDragged(MessageMemo *memo, QPoint at);
+    void messageBoxReleased();
+    void editMessageBox(MessageMemo *memo);
+    void iconPressed(QPoint at);
+    void iconDragged(QPoint at);
+    void iconReleased();
+    void openIconDialog();
 
     ItemLabel *makeLabel(ItemRef ref, ItemLabel::Line line, const QString &text);
     void moveRow(ItemLabel *label, QPoint at);
@@ -139,7 +139,7 @@ private:
     void applyFont(ItemRef ref);
     void showItemPosition(ItemRef ref);
     // The record's position of an item whose first line stands where it does now.
-    TDanJuCanShu::Point takenPosition(ItemRef ref) const;
+    TemplateRecord::Point takenPosition(ItemRef ref) const;
     Labels &labels(ItemGroup group) { return m_labels[size_t(group)]; }
     const Labels &labels(ItemGroup group) const { return m_labels[size_t(group)]; }
 
@@ -148,8 +148,8 @@ private:
     PaperPanel *m_panel;
     std::array<Labels, 2> m_labels;
     QList<QLabel *> m_frames;
-    QList<LiuYanMemo *> m_memos;
-    TuBiaoImage *m_icon;
+    QList<MessageMemo *> m_memos;
+    IconImage *m_icon;
     bool m_framesWanted = false;
     QHash<ItemRef, QFont> m_styles;
     QUndoStack m_undo;
@@ -157,7 +157,7 @@ private:
     bool m_dragging = false;
     QPoint m_grab;
     ItemRef m_dragRef;
-    TDanJuCanShu::Point m_dragFrom;
+    TemplateRecord::Point m_dragFrom;
     // A message box or the icon being dragged; nullptr while an item is.
     QWidget *m_dragFree = nullptr;
 };

@@ -14,7 +14,7 @@ AdminDesk::AdminDesk(const QString &host, const QString &user, const QString &pa
     session.LoginPassword = password;
     module.sk().setHost(host);
     module.sk().open(user, password, QStringLiteral("账套"));
-    module.Get_Date_Time();
+    module.refreshServerClock();
     module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
                                   QStringLiteral("where 用户名称 =") + quoted(user),
                                   QStringLiteral("and 密码 =") + quoted(password), QStringLiteral("and 组名=所属组名")});

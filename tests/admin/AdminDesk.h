@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@ struct AdminDesk {
     QStringList column(const QString &sql, const QString &field);
 
     platform::ScriptedPrompter prompter;
-    data::TDataModule1 module;
+    data::DataModule module;
 };
 
 // Statements run by the administrator's own connection, as another desk would.

@@ -2,7 +2,7 @@
 #include "LoginJob.h"
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 #include "TestMain.h"
 
 #include <QTcpServer>
@@ -33,7 +33,7 @@ private:
     std::unique_ptr<test::ServerFixture> m_server;
     std::unique_ptr<test::ProgramFolder> m_folder;
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<data::DataModule> m_module;
 };
 
 void LoginJobTest::initTestCase()
@@ -48,7 +48,7 @@ void LoginJobTest::init()
     m_folder = std::make_unique<test::ProgramFolder>();
     m_prompter = std::make_unique<platform::ScriptedPrompter>();
     platform::Prompter::setInstance(m_prompter.get());
-    m_module = std::make_unique<data::TDataModule1>();
+    m_module = std::make_unique<data::DataModule>();
 }
 
 void LoginJobTest::cleanup()

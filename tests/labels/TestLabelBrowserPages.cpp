@@ -26,7 +26,7 @@ class TestLabelBrowserPages : public QObject
     // The mobile numbers of the whole table in the browser's order.
     QStringList allPhones()
     {
-        data::TDataModule1 &module = m_desk->module;
+        data::DataModule &module = m_desk->module;
         module.openQuery(*module.s2, {u"select 手机 from 客户基本数据"_s, u"order by ID"_s});
         module.s2->fetchAll();
         QStringList phones;
@@ -65,7 +65,7 @@ private slots:
         QFETCH(qint64, sheet);
         QFETCH(qint64, pageAfter);
 
-        data::TDataModule1 &module = m_desk->module;
+        data::DataModule &module = m_desk->module;
         const QStringList phones = allPhones();
         QVERIFY2(phones.size() >= 18, "the demo table needs two sheets of records");
         QVERIFY(m_desk->browser.setCurrentPage(3));
@@ -74,7 +74,7 @@ private slots:
         templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
         BrowserRecords records(module, m_desk->browser);
         QCOMPARE(records.total(), qint64(phones.size()));
-        const LabelGrid grid(QSize(700, 990), QSize(2100, 2970), templates::TDanJuCanShu::FeedDirection::Vertical);
+        const LabelGrid grid(QSize(700, 990), QSize(2100, 2970), templates::TemplateRecord::FeedDirection::Vertical);
         LabelSheets sheets(document, waybill, records, records.total(), nullptr, grid);
 
         RecordingTarget screen;

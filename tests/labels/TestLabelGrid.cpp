@@ -3,7 +3,7 @@
 #include "TestMain.h"
 
 using namespace jianjie::labels;
-using Feed = jianjie::templates::TDanJuCanShu::FeedDirection;
+using Feed = jianjie::templates::TemplateRecord::FeedDirection;
 using jianjie::printing::PaperSetup;
 
 Q_DECLARE_METATYPE(Feed)

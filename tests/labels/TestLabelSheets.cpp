@@ -12,7 +12,7 @@
 #include "PrinterTarget.h"
 #include "RecordingTarget.h"
 #include "ScriptedPrompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include "TestMain.h"
 
@@ -24,7 +24,7 @@ using namespace jianjie;
 using namespace jianjie::labels;
 using namespace jianjie::templates;
 using namespace Qt::StringLiterals;
-using Feed = TDanJuCanShu::FeedDirection;
+using Feed = TemplateRecord::FeedDirection;
 using printing::PaperSetup;
 using printing::RecordingTarget;
 
@@ -100,7 +100,7 @@ class TestLabelSheets : public QObject
     // The contact item, where its text lands on a label whose cell starts at `cellMm`.
     QPointF contactMm(QPointF cellMm) const
     {
-        const TDanJuCanShu &record = m_document->record();
+        const TemplateRecord &record = m_document->record();
         for (const FilledItem &item : m_waybill->recipients) {
             if (item.fieldName == u"联系人")
                 return QPointF(item.line1.pos) / LabelSheets::LabelScale + cellMm
@@ -291,7 +291,7 @@ private slots:
         const QString pdf = out.filePath(u"labels.pdf"_s);
         m_document->record().setZuoBianJu(20);
         m_document->record().setShangBianJu(-15);
-        data::TDataModule1 module;
+        data::DataModule module;
         LabelSheets labels = sheets(QSize(700, 300), 30);
         const auto file = printing::PrinterTarget::pdf(pdf, 1200);
         QCOMPARE(LabelPrintJob(module, *m_document, labels).printAll(file.get()).status,
@@ -336,7 +336,7 @@ private slots:
         QFETCH(bool, printer);
         QFETCH(QString, message);
 
-        data::TDataModule1 module;
+        data::DataModule module;
         LabelSheets labels = sheets(label, total);
         LabelPrintJob job(module, *m_document, labels);
         RecordingTarget target;
@@ -383,7 +383,7 @@ private slots:
         QFETCH(QStringList, messages);
 
         m_document->record().setAutoPrinter(autoPrinter);
-        data::TDataModule1 module;
+        data::DataModule module;
         LabelSheets labels = sheets(QSize(700, 300), 30, direction);
         RecordingTarget target;
         target.setPaperRefused(paperRefused);
@@ -420,7 +420,7 @@ private slots:
         QFETCH(int, pages);
 
         m_document->record().setAutoPrinter(true);
-        data::TDataModule1 module;
+        data::DataModule module;
         LabelSheets labels = sheets(QSize(700, 300), 30);
         RecordingTarget target;
         if (confirmed)
@@ -439,7 +439,7 @@ private slots:
 
     void failingPrinterIsReported()
     {
-        data::TDataModule1 module;
+        data::DataModule module;
         LabelSheets labels = sheets(QSize(700, 300), 30);
         RecordingTarget target;
         target.setEndFails(true);

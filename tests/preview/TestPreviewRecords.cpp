@@ -1,5 +1,5 @@
 #include "SheetPanel.h"
-#include "Tylxfw.h"
+#include "WaybillPreview.h"
 
 #include "DemoDesk.h"
 
@@ -25,7 +25,7 @@ class TestPreviewRecords : public QObject
 
     std::unique_ptr<test::DemoDesk> m_demo;
 
-    QStringList textsOnSheet(Tylxfw &window)
+    QStringList textsOnSheet(WaybillPreview &window)
     {
         RecordingTarget screen(QSize(96, 96));
         screen.beginDocument(u"preview"_s);
@@ -58,7 +58,7 @@ private slots:
 
         templates::TemplateDocument document = m_demo->copy.open(u"快递单"_s);
         templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
-        Tylxfw window(m_demo->desk->module, document, waybill);
+        WaybillPreview window(m_demo->desk->module, document, waybill);
         window.show();
         QLabel *number = window.findChild<QLabel *>(u"pageNumber"_s);
         QCOMPARE(number->text(), u"2"_s);

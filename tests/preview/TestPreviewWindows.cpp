@@ -1,7 +1,7 @@
 #include "PreviewEntry.h"
 #include "SheetPanel.h"
-#include "Tylw.h"
-#include "Tylxfw.h"
+#include "LabelPreview.h"
+#include "WaybillPreview.h"
 #include "ZoomBox.h"
 
 #include "LabelMessages.h"
@@ -16,7 +16,7 @@
 #include "RecordBrowser.h"
 #include "RecordingTarget.h"
 #include "ScriptedPrompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include "TestMain.h"
 
@@ -32,7 +32,7 @@ using namespace jianjie;
 using namespace jianjie::preview;
 using namespace jianjie::templates;
 using namespace Qt::StringLiterals;
-using Feed = TDanJuCanShu::FeedDirection;
+using Feed = TemplateRecord::FeedDirection;
 using printing::RecordingTarget;
 
 Q_DECLARE_METATYPE(Feed)
@@ -66,11 +66,11 @@ class TestPreviewWindows : public QObject
 
     std::unique_ptr<test::InstalledCopy> m_copy;
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<data::DataModule> m_module;
 
-    std::unique_ptr<Tylxfw> waybillPreview(TemplateDocument &document, FilledWaybill &waybill)
+    std::unique_ptr<WaybillPreview> waybillPreview(TemplateDocument &document, FilledWaybill &waybill)
     {
-        auto window = std::make_unique<Tylxfw>(*m_module, document, waybill);
+        auto window = std::make_unique<WaybillPreview>(*m_module, document, waybill);
         window->show();
         return window;
     }
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(m_copy->isValid());
         m_prompter = std::make_unique<platform::ScriptedPrompter>();
         platform::Prompter::setInstance(m_prompter.get());
-        m_module = std::make_unique<data::TDataModule1>();
+        m_module = std::make_unique<data::DataModule>();
     }
 
     void cleanup()
@@ -141,7 +141,7 @@ private slots:
         document.record().setShangBianJu(-10);
         FilledWaybill waybill = FilledWaybill::build(document);
         const auto window = waybillPreview(document, waybill);
-        QCOMPARE(Tylxfw::previewScale(name), previewScale);
+        QCOMPARE(WaybillPreview::previewScale(name), previewScale);
         // At the screen's resolution, so that the panel's fonts measure alike on both.
         RecordingTarget screen(QSize(96, 96));
         screen.beginDocument(u"preview"_s);
@@ -185,7 +185,7 @@ private slots:
         document.record().setZuoBianJu(15);
         FilledWaybill waybill = FilledWaybill::build(document);
         const auto window = waybillPreview(document, waybill);
-        QSignalSpy changed(window.get(), &Tylxfw::offsetsChanged);
+        QSignalSpy changed(window.get(), &WaybillPreview::offsetsChanged);
         QLineEdit *left = child<QLineEdit>(*window, u"zuoBianJu"_s);
         QCOMPARE(left->text(), u"15"_s);
         type(left, typed);
@@ -245,7 +245,7 @@ private slots:
         const auto window = waybillPreview(document, waybill);
         for (qsizetype i = 0; i < questions.size(); ++i)
             m_prompter->answerConfirm(accept);
-        QSignalSpy changed(window.get(), &Tylxfw::offsetsChanged);
+        QSignalSpy changed(window.get(), &WaybillPreview::offsetsChanged);
         QTest::mouseClick(child<QToolButton>(*window, u"feedMode%1"_s.arg(picture)), Qt::LeftButton);
 
         QCOMPARE(m_prompter->questions(), questions);
@@ -286,7 +286,7 @@ private slots:
         FilledWaybill waybill = FilledWaybill::build(document);
         const auto window = waybillPreview(document, waybill);
         type(child<QLineEdit>(*window, u"shangBianJu"_s), u"-25"_s);
-        QSignalSpy printed(window.get(), &Tylxfw::printClicked);
+        QSignalSpy printed(window.get(), &WaybillPreview::printClicked);
         QTest::mouseClick(child<QPushButton>(*window, u"printButton"_s), Qt::LeftButton);
         QCOMPARE(printed.size(), 1);
         QCOMPARE(printed.first().at(1).toString(), u"-25"_s);
@@ -301,7 +301,7 @@ private slots:
         labels::LabelSheets sheets(document, waybill, records, 30, nullptr,
                                    labels::LabelGrid(QSize(700, 300), QSize(2100, 2970), Feed::Vertical));
         auto target = std::make_shared<RecordingTarget>();
-        Tylw window(*m_module, document, sheets, [target] { return target; });
+        LabelPreview window(*m_module, document, sheets, [target] { return target; });
         window.show();
 
         QCOMPARE(window.zoom(), 3.0);
@@ -354,7 +354,7 @@ private slots:
         labels::LabelSheets labelSheets(document, waybill, records, 30, nullptr,
                                         labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
         int opened = 0;
-        Tylw window(*m_module, document, labelSheets, [] { return std::shared_ptr<printing::PrintTarget>(); },
+        LabelPreview window(*m_module, document, labelSheets, [] { return std::shared_ptr<printing::PrintTarget>(); },
                     [&] {
                         ++opened;
                         QVERIFY(templates::PaperSizes::save(u"纸"_s, paper));
@@ -374,7 +374,7 @@ private slots:
         RecordList records = test::recordList(3);
         labels::LabelSheets sheets(document, waybill, records, 3, nullptr,
                                    labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
-        Tylw window(*m_module, document, sheets, [] { return std::shared_ptr<printing::PrintTarget>(); });
+        LabelPreview window(*m_module, document, sheets, [] { return std::shared_ptr<printing::PrintTarget>(); });
         window.show();
         QTest::mouseClick(child<QPushButton>(window, u"printButton"_s), Qt::LeftButton);
         QCOMPARE(m_prompter->messages(), QStringList{labels::LabelMessages::noPrinter});

@@ -12,7 +12,7 @@ namespace jianjie::test {
 QList<ExpectedText> expectedForm(const TemplateDocument &document, const QVariantMap &record,
                                  const QVariantMap &sender)
 {
-    const TDanJuCanShu &r = document.record();
+    const TemplateRecord &r = document.record();
     const double s = document.scale();
     const auto at = [&](double x, double y) {
         return QPointF((x / s + r.zuoBianJu() / 10.0) * paperMmPerPrinterMm,
@@ -23,7 +23,7 @@ QList<ExpectedText> expectedForm(const TemplateDocument &document, const QVarian
     };
 
     QList<ExpectedText> form;
-    const auto digits = [&](const TDanJuCanShu::PostBlock &post, int pitch, const QVariantMap &values) {
+    const auto digits = [&](const TemplateRecord::PostBlock &post, int pitch, const QVariantMap &values) {
         if (post.fieldName.isEmpty() || !values.contains(post.fieldName))
             return;
         const QString code = values.value(post.fieldName).toString();

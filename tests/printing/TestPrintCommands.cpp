@@ -11,7 +11,7 @@
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
 #include "SqlText.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include "TestMain.h"
 
@@ -36,7 +36,7 @@ class TestPrintCommands : public QObject
     std::unique_ptr<test::InstalledCopy> m_copy;
     std::unique_ptr<test::ServerFixture> m_server;
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<data::DataModule> m_module;
     std::unique_ptr<TemplateDocument> m_document;
     std::unique_ptr<FilledWaybill> m_waybill;
     std::unique_ptr<PrintCommands> m_commands;
@@ -78,8 +78,8 @@ private slots:
         m_server = std::make_unique<test::ServerFixture>();
         m_prompter = std::make_unique<platform::ScriptedPrompter>();
         platform::Prompter::setInstance(m_prompter.get());
-        m_module = std::make_unique<data::TDataModule1>();
-        data::TDataModule1 &module = *m_module;
+        m_module = std::make_unique<data::DataModule>();
+        data::DataModule &module = *m_module;
         module.session().LoginUser = u"admin"_s;
         module.sk().setHost(m_server->host());
         module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
@@ -109,7 +109,7 @@ private slots:
     void currentRecordPrintsOneForm()
     {
         QVERIFY(khzl().moveTo(4));
-        QSignalSpy moves(m_module.get(), &data::TDataModule1::khzlPositionChanged);
+        QSignalSpy moves(m_module.get(), &data::DataModule::khzlPositionChanged);
         RecordingTarget target;
         const PrintReport report = m_commands->printCurrent(target, u"15"_s, u"-20"_s);
 
@@ -339,8 +339,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, height);
         QFETCH(PaperSetup, paper);
-        TDanJuCanShu record;
-        record.setJinZhiFangXiang(TDanJuCanShu::FeedDirection(feed));
+        TemplateRecord record;
+        record.setJinZhiFangXiang(TemplateRecord::FeedDirection(feed));
         record.setChangDu(length);
         record.setGaoDu(height);
         QCOMPARE(PrintCommands::paperFor(record), paper);

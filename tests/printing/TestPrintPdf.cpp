@@ -165,8 +165,8 @@ private slots:
         const int dpi = setup.value(u"dpi"_s).toInt();
         TemplateDocument document = m_copy.open(setup.value(u"template"_s));
         document.record().setJinZhiFangXiang(setup.value(u"feed"_s) == u"垂直"
-                                                  ? TDanJuCanShu::FeedDirection::Vertical
-                                                  : TDanJuCanShu::FeedDirection::Horizontal);
+                                                  ? TemplateRecord::FeedDirection::Vertical
+                                                  : TemplateRecord::FeedDirection::Horizontal);
         document.record().setZuoBianJu(setup.value(u"zuo"_s).toInt());
         document.record().setShangBianJu(setup.value(u"shang"_s).toInt());
         RecordList record = listOf(keyValues(folder + u"/record.txt"_s));

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 using jianjie::printing::PaperSetup;
 using jianjie::printing::RecordingTarget;
 
-Q_DECLARE_METATYPE(TDanJuCanShu::FeedDirection)
+Q_DECLARE_METATYPE(TemplateRecord::FeedDirection)
 
 // Where the items of the installed templates land on the printer, through the recording
 // device: each text within one printer dot of the place the template gives it, at several
@@ -32,12 +32,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("dpi");
-        QTest::addColumn<TDanJuCanShu::FeedDirection>("feed");
+        QTest::addColumn<TemplateRecord::FeedDirection>("feed");
         QTest::addColumn<int>("zuo");
         QTest::addColumn<int>("shang");
 
-        const auto horizontal = TDanJuCanShu::FeedDirection::Horizontal;
-        const auto vertical = TDanJuCanShu::FeedDirection::Vertical;
+        const auto horizontal = TemplateRecord::FeedDirection::Horizontal;
+        const auto vertical = TemplateRecord::FeedDirection::Vertical;
         for (const QString &name : {u"快递单"_s, u"信封"_s, u"汇款单"_s, u"A4地址标签"_s}) {
             const QByteArray row = name.toUtf8();
             QTest::newRow(row + "_300dpi_水平") << name << QSize(300, 300) << horizontal << 0 << 0;
@@ -52,7 +52,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, dpi);
-        QFETCH(TDanJuCanShu::FeedDirection, feed);
+        QFETCH(TemplateRecord::FeedDirection, feed);
         QFETCH(int, zuo);
         QFETCH(int, shang);
 
@@ -73,7 +73,7 @@ private slots:
 
         // The page as the printer sees it: the paper turned for a vertical feed.
         const RecordingTarget::Document &printed = target.documents().constFirst();
-        const bool landscape = feed == TDanJuCanShu::FeedDirection::Vertical;
+        const bool landscape = feed == TemplateRecord::FeedDirection::Vertical;
         QCOMPARE(printed.paper.orientation, landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         QCOMPARE(printed.resolution, landscape ? dpi.transposed() : dpi);
 

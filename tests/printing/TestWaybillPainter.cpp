@@ -2,7 +2,7 @@
 
 #include "FilledWaybill.h"
 #include "IconAndMessages.h"
-#include "LiuYanFiles.h"
+#include "MessageFiles.h"
 #include "PrintCommands.h"
 #include "PrintUnits.h"
 #include "RecordingTarget.h"
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, shapes);
 
         TemplateDocument document = m_copy.open(u"汇款单"_s);
-        TDanJuCanShu &r = document.record();
+        TemplateRecord &r = document.record();
         const int k = r.sxrCount();
         r.setSxrName(k + 1, u"收"_s);
         r.setSxrPos(k + 1, {30, 420});
@@ -128,7 +128,7 @@ private slots:
         // A digit label out of its row, as a half-finished drag leaves it.
         waybill.sxrPost.digits[2].pos += QPoint(17, 9);
 
-        const TDanJuCanShu &r = document.record();
+        const TemplateRecord &r = document.record();
         const double pitchMm = r.sxrPostJianJu() / 10.0 * 7.1 / 180 * 25.4;
         RecordingTarget printer(QSize(1200, 1200));
         const QList<RecordingTarget::Draw> printed = draw(waybill, Mode::Print, printer).texts();
@@ -145,17 +145,17 @@ private slots:
     {
         InstalledCopy copy;
         TemplateDocument document = copy.open(u"快递单"_s);
-        TDanJuCanShu &r = document.record();
-        r.setLiuYanCount(3);
-        r.setLiuYanPos(1, {100, 300});
-        r.setLiuYanSize(1, QSize(400, 120));
-        r.setLiuYanFont(1, {u"宋体"_s, 20, 200, 0, 0});
-        r.setLiuYanPos(2, {-5, -7});
-        r.setLiuYanSize(2, QSize(10, 5));
-        r.setLiuYanPos(3, {5000, 40});
-        r.setTuBiaoVisible(true);
-        r.setTuBiaoRect(QRect(700, 50, 90, 120));
-        QVERIFY(jianjie::settings::ListFile::write(LiuYanFiles::path(u"快递单"_s, 2), {u"易碎"_s, u"轻放"_s}));
+        TemplateRecord &r = document.record();
+        r.setMessageBoxCount(3);
+        r.setMessageBoxPos(1, {100, 300});
+        r.setMessageBoxSize(1, QSize(400, 120));
+        r.setMessageBoxFont(1, {u"宋体"_s, 20, 200, 0, 0});
+        r.setMessageBoxPos(2, {-5, -7});
+        r.setMessageBoxSize(2, QSize(10, 5));
+        r.setMessageBoxPos(3, {5000, 40});
+        r.setIconVisible(true);
+        r.setIconRect(QRect(700, 50, 90, 120));
+        QVERIFY(jianjie::settings::ListFile::write(MessageFiles::path(u"快递单"_s, 2), {u"易碎"_s, u"轻放"_s}));
         QVERIFY(IconAndMessages::saveIconPath(WaybillFiller::emptyPhotoPath()));
 
         FilledWaybill waybill = FilledWaybill::build(document);

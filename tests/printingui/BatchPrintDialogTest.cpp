@@ -59,7 +59,7 @@ class BatchPrintDialogTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::DemoDesk> m_demo;
-    data::TDataModule1 *m_module = nullptr;
+    data::DataModule *m_module = nullptr;
     platform::ScriptedPrompter *m_prompter = nullptr;
     std::unique_ptr<TemplateDocument> m_document;
     std::unique_ptr<FilledWaybill> m_waybill;
@@ -68,7 +68,7 @@ class BatchPrintDialogTest : public QObject
     int m_targetsOpened = 0;
     int m_stopAt = 0;
     bool m_cancelFile = false;
-    QList<TDanJuCanShu::FeedDirection> m_feeds;
+    QList<TemplateRecord::FeedDirection> m_feeds;
     QList<bool> m_autoPrinter;
 
     data::ClientDataset &khzl() { return *m_module->khzl; }
@@ -80,7 +80,7 @@ class BatchPrintDialogTest : public QObject
         desk.showPageOf = [](qint64) { return true; };
         desk.firstNumber = [] { return qint64(1); };
         desk.recordTotal = [recordTotal] { return recordTotal; };
-        desk.chooseFeed = [this](TDanJuCanShu::FeedDirection direction) { m_feeds << direction; };
+        desk.chooseFeed = [this](TemplateRecord::FeedDirection direction) { m_feeds << direction; };
         desk.autoPrinterChanged = [this](bool on) { m_autoPrinter << on; };
         desk.openTarget = [this](const QString &) -> std::unique_ptr<printing::PrintTarget> {
             ++m_targetsOpened;
@@ -312,7 +312,7 @@ private slots:
     {
         openDialog();
         click(u"feedVertical"_s);
-        QCOMPARE(m_feeds, QList<TDanJuCanShu::FeedDirection>{TDanJuCanShu::FeedDirection::Vertical});
+        QCOMPARE(m_feeds, QList<TemplateRecord::FeedDirection>{TemplateRecord::FeedDirection::Vertical});
         QVERIFY(control<QCheckBox>(u"autoPrinter"_s)->isChecked());
         click(u"autoPrinter"_s);
         QCOMPARE(m_document->record().autoPrinter(), false);

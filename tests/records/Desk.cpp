@@ -12,7 +12,7 @@ Desk::Desk(const QString &host, const QString &user, const QString &password)
     session.WindowNo = 1;
     module.sk().setHost(host);
     module.sk().open(user, password, QStringLiteral("账套"));
-    module.Get_Date_Time();
+    module.refreshServerClock();
     module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
                                   QStringLiteral("where 用户名称 =") + data::SqlText::quoted(user),
                                   QStringLiteral("and 密码 =") + data::SqlText::quoted(password),
@@ -26,18 +26,18 @@ bool Desk::search(const QString &condition)
 {
     if (!saver.checkSave())
         return false;
-    saver.Init_save();
-    browser.CreateTempTable();
+    saver.forgetCarryOver();
+    browser.startNewResult();
     const QString table = module.session().CurrentTable;
     const QString result = module.resultTable();
     browser.setBaseQuery({QStringLiteral("select * from  ") + table, condition});
     module.runStatement({QStringLiteral("select  *  into ") + result + QStringLiteral("  from"),
                          QStringLiteral(" (select * from  ") + table, condition, QStringLiteral(") as t"),
                          QStringLiteral("create index ID索引 on ") + result + QStringLiteral("(ID)")});
-    browser.deleteNoBuffer.clear();
+    browser.deletedIds.clear();
     saver.multiTableResult = false;
-    browser.count_temp_Data();
-    return browser.ShoWTempTable();
+    browser.countResultRows();
+    return browser.loadResultPage();
 }
 
 QVariant Desk::valueOf(const QString &table, qint64 id, const QString &field)

@@ -2,7 +2,7 @@
 
 #include "RecordBrowser.h"
 #include "RecordSaver.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ struct Desk {
     QVariant valueOf(const QString &table, qint64 id, const QString &field);
     qint64 number(const QString &sql);
 
-    data::TDataModule1 module;
+    data::DataModule module;
     records::RecordBrowser browser{module};
     records::RecordSaver saver{module, browser};
 };

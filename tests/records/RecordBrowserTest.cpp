@@ -227,7 +227,7 @@ void RecordBrowserTest::openingATableStartsAtPage1()
     Desk desk(m_server->host());
     QVERIFY(desk.open(pagedTable));
     QVERIFY(desk.browser.nextPage());
-    desk.browser.deleteNoBuffer << QStringLiteral("7");
+    desk.browser.deletedIds << QStringLiteral("7");
     desk.module.session().QueryMode = true;
 
     QSignalSpy opened(&desk.browser, &records::RecordBrowser::tableOpened);
@@ -237,7 +237,7 @@ void RecordBrowserTest::openingATableStartsAtPage1()
     QCOMPARE(desk.browser.pageCount(), qint64(1));
     QCOMPARE(desk.module.khzl->recordCount(), 300);
     QVERIFY(!desk.module.session().QueryMode);
-    QVERIFY(desk.browser.deleteNoBuffer.isEmpty());
+    QVERIFY(desk.browser.deletedIds.isEmpty());
     QCOMPARE(desk.browser.baseQuery(), QStringList{QStringLiteral("select * from 客户基本数据")});
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.constFirst().at(0).toString(), demoTable);
@@ -302,15 +302,15 @@ void RecordBrowserTest::queryResultKeepsPendingDeletesAcrossPages()
     QVERIFY(khzl.moveTo(4));
     m_prompter->answerConfirm(true);
     QVERIFY(khzl.deleteRecord());
-    QCOMPARE(desk.module.linshidel, QStringList{QStringLiteral("5")});
+    QCOMPARE(desk.module.deletedResultIds, QStringList{QStringLiteral("5")});
 
     m_prompter->answerConfirm(true);
     QVERIFY(desk.browser.nextPage());
-    QCOMPARE(desk.browser.deleteNoBuffer, QStringList{QStringLiteral("5")});
-    QVERIFY(desk.module.linshidel.isEmpty());
+    QCOMPARE(desk.browser.deletedIds, QStringList{QStringLiteral("5")});
+    QVERIFY(desk.module.deletedResultIds.isEmpty());
     QCOMPARE(idsOf(khzl), QList<qint64>{3002});
     QVERIFY(desk.browser.firstPage());
-    QCOMPARE(desk.browser.deleteNoBuffer, QStringList{QStringLiteral("5")});
+    QCOMPARE(desk.browser.deletedIds, QStringList{QStringLiteral("5")});
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from #admin")), 3001);
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 分页表")), 3002);
     QVERIFY(m_prompter->messages().isEmpty());
@@ -320,7 +320,7 @@ void RecordBrowserTest::tableListFromServer()
 {
     test::makeRecordTable(m_server->host(), pagedTable, 1);
     Desk desk(m_server->host());
-    const QStringList tables = records::TableCatalogue::get_Data_Tables(desk.module);
+    const QStringList tables = records::TableCatalogue::recordTables(desk.module);
     QVERIFY(tables.contains(demoTable));
     QVERIFY(tables.contains(pagedTable));
     QVERIFY(!tables.contains(QStringLiteral("默认表结构")));
@@ -330,7 +330,7 @@ void RecordBrowserTest::tableListFromServer()
         QVERIFY2(desk.browser.fieldNames().contains(field), qPrintable(field));
 
     desk.module.sk().close();
-    QVERIFY(records::TableCatalogue::get_Data_Tables(desk.module).isEmpty());
+    QVERIFY(records::TableCatalogue::recordTables(desk.module).isEmpty());
     QVERIFY(desk.module.session().CurrentTable.isEmpty());
     QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("无表数据文件可操作！")});
 }

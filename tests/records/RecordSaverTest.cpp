@@ -138,8 +138,8 @@ void RecordSaverTest::secondSaveOfTheSameRowIsRefused()
     editRow(*second.module.khzl, 1, contact, QStringLiteral("乙改"));
     editRow(*second.module.khzl, 2, contact, QStringLiteral("乙改二"));
 
-    QCOMPARE(first.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
-    QCOMPARE(second.saver.Save_Data_Windows_1(), RecordSaver::Save::Refused);
+    QCOMPARE(first.saver.saveRecords(), RecordSaver::Save::Saved);
+    QCOMPARE(second.saver.saveRecords(), RecordSaver::Save::Refused);
     QCOMPARE(m_prompter->messages(), QStringList{refusedOne});
 
     ClientDataset &khzl = *second.module.khzl;
@@ -149,7 +149,7 @@ void RecordSaverTest::secondSaveOfTheSameRowIsRefused()
     QCOMPARE(second.valueOf(demoTable, 2, contact).toString(), QStringLiteral("乙改二"));
 
     // The refused row goes again with the next save, and is refused again.
-    QCOMPARE(second.saver.Save_Data_Windows_1(), RecordSaver::Save::Refused);
+    QCOMPARE(second.saver.saveRecords(), RecordSaver::Save::Refused);
     QCOMPARE(khzl.changeCount(), 1);
 }
 
@@ -160,7 +160,7 @@ void RecordSaverTest::lostConnectionKeepsEdits()
     ClientDataset &khzl = *desk.module.khzl;
     editRow(khzl, 3, contact, QStringLiteral("断线前"));
     desk.module.sk().close();
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Failed);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Failed);
     QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("保存数据失败！")});
     QCOMPARE(khzl.changeCount(), 1);
     QCOMPARE(khzl.fieldValue(contact).toString(), QStringLiteral("断线前"));
@@ -196,7 +196,7 @@ void RecordSaverTest::valuesSurviveSaveAndReload()
 
     // Straight into the record table.
     editRow(khzl, 1, field, value);
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
 
     // Through a query result and the carry-over: an edited copy and a new row.
     QVERIFY(desk.search(QStringLiteral("where ID<=3")));
@@ -205,7 +205,7 @@ void RecordSaverTest::valuesSurviveSaveAndReload()
     khzl.edit();
     khzl.setFieldValue(field, value);
     QVERIFY(khzl.post());
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
     m_prompter->answerConfirm(true);
     QVERIFY(desk.saver.checkSave());
     QVERIFY(m_prompter->messages().isEmpty());
@@ -255,9 +255,9 @@ void RecordSaverTest::carryOverWritesChangedAddedAndDeletedRows()
     appendRow(khzl, contact, QStringLiteral("新甲"));
     appendRow(khzl, contact, QStringLiteral("新乙"));
 
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
     QCOMPARE(session.RecordTotal, 10);
-    QCOMPARE(desk.browser.deleteNoBuffer, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
+    QCOMPARE(desk.browser.deletedIds, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
     // Only the result table has them so far.
     QCOMPARE(rowsOf(desk, demoTable), before);
 
@@ -300,8 +300,8 @@ void RecordSaverTest::carryOverWritesChangedAddedAndDeletedRows()
     }
     QCOMPARE(added, (QStringList{QStringLiteral("新甲"), QStringLiteral("新乙")}));
 
-    QVERIFY(desk.module.changeIDbuffer.isEmpty());
-    QVERIFY(desk.browser.deleteNoBuffer.isEmpty());
+    QVERIFY(desk.module.changedResultIds.isEmpty());
+    QVERIFY(desk.browser.deletedIds.isEmpty());
     QVERIFY(!session.DataChanged);
     QCOMPARE(session.TempMaxID, desk.number(QStringLiteral("select max(ID) as count1 from ") + desk.module.resultTable()));
     QVERIFY(session.TempMaxID > 10);
@@ -319,7 +319,7 @@ void RecordSaverTest::carryOverFailingHalfWayChangesNothing()
     QVERIFY(khzl.deleteRecord());
     appendRow(khzl, contact, QStringLiteral("重复行"));
     appendRow(khzl, contact, QStringLiteral("重复行"));
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
 
     // The record table takes the change step, then refuses the second of the new rows.
     runOnDatabaseFile(QStringLiteral("CREATE UNIQUE INDEX one_duplicate ON \"客户基本数据\" (\"联系人\") "
@@ -331,8 +331,8 @@ void RecordSaverTest::carryOverFailingHalfWayChangesNothing()
     QCOMPARE(m_prompter->messages(), (QStringList{QStringLiteral("更新修改记录失败！"), QStringLiteral("保存新增记录数据失败！"),
                                                   QStringLiteral("保存删除记录数据失败！")}));
     QCOMPARE(rowsOf(desk, demoTable), before);
-    QCOMPARE(desk.module.changeIDbuffer, QStringList{QStringLiteral("2")});
-    QCOMPARE(desk.browser.deleteNoBuffer, QStringList{QStringLiteral("5")});
+    QCOMPARE(desk.module.changedResultIds, QStringList{QStringLiteral("2")});
+    QCOMPARE(desk.browser.deletedIds, QStringList{QStringLiteral("5")});
     QCOMPARE(session.TempMaxID, 10);
     QVERIFY(session.DataChanged);
 
@@ -367,10 +367,10 @@ void RecordSaverTest::carryOverOfAWholePage()
     const auto deleteRule = desk.module.suspendDeleteRule();
     for (int i = 0; i < 1500; ++i) {
         QVERIFY(khzl.moveTo(i));
-        desk.module.linshidel << khzl.fieldValue(QStringLiteral("ID")).toString();
+        desk.module.deletedResultIds << khzl.fieldValue(QStringLiteral("ID")).toString();
         QVERIFY(khzl.deleteRecord());
     }
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
     m_prompter->answerConfirm(true);
     QVERIFY(desk.saver.checkSave());
     QVERIFY(m_prompter->messages().isEmpty());
@@ -409,13 +409,13 @@ void RecordSaverTest::oldResultStaysOutOfTheOpenTable()
     m_prompter->answerConfirm(true);
     QVERIFY(khzl.moveTo(0));
     QVERIFY(khzl.deleteRecord());
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
 
     // The table list's choice drops the result's edits without carrying them over.
     QVERIFY(desk.saver.chooseTable(demoTable));
     QVERIFY(!desk.module.session().DataChanged);
-    QVERIFY(desk.module.changeIDbuffer.isEmpty());
-    QVERIFY(desk.browser.deleteNoBuffer.isEmpty());
+    QVERIFY(desk.module.changedResultIds.isEmpty());
+    QVERIFY(desk.browser.deletedIds.isEmpty());
     QCOMPARE(desk.valueOf(demoTable, 2, contact), contactOf2);
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")), 300);
     editRow(khzl, 1, contact, QStringLiteral("普通改"));
@@ -452,7 +452,7 @@ void RecordSaverTest::deleteSelectedLogsEachRow()
     QCOMPARE(m_prompter->questions(), (QStringList{QStringLiteral("删除当前选中的3条记录?"), QStringLiteral("删除当前选中的3条记录?")}));
     QVERIFY(m_prompter->messages().isEmpty());
     QCOMPARE(khzl.recordCount(), 297);
-    QVERIFY(desk.module.linshidel.isEmpty());
+    QVERIFY(desk.module.deletedResultIds.isEmpty());
 
     desk.module.openQuery(*desk.module.s2, {QStringLiteral("select * from 访问记录 order by ID")});
     QStringList logged;
@@ -464,7 +464,7 @@ void RecordSaverTest::deleteSelectedLogsEachRow()
 
     // A save refused afterwards leaves the access records standing.
     test::runAsOtherDesk(m_server->host(), {QStringLiteral("update 客户基本数据 set 备注='别处' where ID=1")});
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Refused);
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Refused);
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 访问记录")), 3);
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")), 298);
 }
@@ -479,9 +479,9 @@ void RecordSaverTest::deleteSelectedInQueryResultListsIds()
     m_prompter->answerConfirm(true);
     QCOMPARE(desk.saver.deleteSelected({9, 10, 1}), 3);
     // The unsaved new row has no ID and is not listed.
-    QCOMPARE(desk.module.linshidel, (QStringList{QStringLiteral("10"), QStringLiteral("2")}));
-    QCOMPARE(desk.saver.Save_Data_Windows_1(), RecordSaver::Save::Saved);
-    QCOMPARE(desk.browser.deleteNoBuffer, (QStringList{QStringLiteral("10"), QStringLiteral("2")}));
+    QCOMPARE(desk.module.deletedResultIds, (QStringList{QStringLiteral("10"), QStringLiteral("2")}));
+    QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
+    QCOMPARE(desk.browser.deletedIds, (QStringList{QStringLiteral("10"), QStringLiteral("2")}));
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 访问记录")), 3);
     m_prompter->answerConfirm(true);
     QVERIFY(desk.saver.checkSave());

@@ -9,9 +9,9 @@
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
 #include "ServiceConnection.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 #include "TestMain.h"
-#include "Tmain.h"
+#include "MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace jianjie;
-using app::ui::Tmain;
+using app::ui::MainWindow;
 using data::ClientDataset;
 
 namespace {
@@ -100,8 +100,8 @@ private:
     std::unique_ptr<test::ServerFixture> m_server;
     std::unique_ptr<test::ProgramFolder> m_folder;
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
-    std::unique_ptr<Tmain> m_window;
+    std::unique_ptr<data::DataModule> m_module;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void RecordPageTest::initTestCase()
@@ -119,8 +119,8 @@ void RecordPageTest::init()
     platform::Prompter::setInstance(m_prompter.get());
     // An installed program folder has its settings folder.
     QVERIFY(QDir().mkpath(m_folder->path(u"set"_s)));
-    m_module = std::make_unique<data::TDataModule1>();
-    m_window = std::make_unique<Tmain>(*m_module);
+    m_module = std::make_unique<data::DataModule>();
+    m_window = std::make_unique<MainWindow>(*m_module);
     start();
 }
 

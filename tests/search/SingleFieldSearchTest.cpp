@@ -4,7 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
 #include "SingleFieldSearch.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 #include "TestMain.h"
 
 using namespace jianjie;
@@ -31,7 +31,7 @@ private slots:
 private:
     std::unique_ptr<test::ServerFixture> m_server;
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<data::DataModule> m_module;
     std::unique_ptr<records::RecordBrowser> m_browser;
     std::unique_ptr<records::RecordSaver> m_saver;
     std::unique_ptr<SingleFieldSearch> m_search;
@@ -46,13 +46,13 @@ void SingleFieldSearchTest::init()
     m_server = std::make_unique<test::ServerFixture>();
     m_prompter = std::make_unique<platform::ScriptedPrompter>();
     platform::Prompter::setInstance(m_prompter.get());
-    m_module = std::make_unique<data::TDataModule1>();
+    m_module = std::make_unique<data::DataModule>();
     auto &session = m_module->session();
     session.LoginUser = QStringLiteral("admin");
     session.WindowNo = 1;
     m_module->sk().setHost(m_server->host());
     m_module->sk().open(QStringLiteral("admin"), QStringLiteral("1"), QString());
-    m_module->Get_Date_Time();
+    m_module->refreshServerClock();
     m_module->openQuery(*m_module->zh, {QStringLiteral("Select * from 员工账号,组权限"), QStringLiteral("where 用户名称 ='admin'"),
                                         QStringLiteral("and 密码 ='1'"), QStringLiteral("and 组名=所属组名")});
     m_browser = std::make_unique<records::RecordBrowser>(*m_module);
@@ -101,7 +101,7 @@ void SingleFieldSearchTest::searches()
     QStringList titles;
     connect(m_search.get(), &SingleFieldSearch::titleChanged, this, [&](const QString &t) { titles << t; });
     m_search->searchOperator = op;
-    QCOMPARE(m_search->Search_One_Field(SingleFieldSearch::View::Records, field, value), SingleFieldSearch::Outcome::Searched);
+    QCOMPARE(m_search->searchOneField(SingleFieldSearch::View::Records, field, value), SingleFieldSearch::Outcome::Searched);
 
     const auto &session = m_module->session();
     QVERIFY(session.QueryMode);
@@ -128,7 +128,7 @@ void SingleFieldSearchTest::failingConditionLeavesTheBrowser()
 {
     QFETCH(QString, field);
     const int rows = m_module->khzl->recordCount();
-    QCOMPARE(m_search->Search_One_Field(SingleFieldSearch::View::Records, field, QStringLiteral("x")),
+    QCOMPARE(m_search->searchOneField(SingleFieldSearch::View::Records, field, QStringLiteral("x")),
              SingleFieldSearch::Outcome::Refused);
     QCOMPARE(m_prompter->messages(), QStringList{SingleFieldSearch::refusedMessage});
     QVERIFY(!m_module->session().QueryMode);
@@ -139,7 +139,7 @@ void SingleFieldSearchTest::failingConditionLeavesTheBrowser()
 void SingleFieldSearchTest::senderSearchAlwaysContains()
 {
     m_search->searchOperator = SearchOperator::Equal;
-    QCOMPARE(m_search->Search_One_Field(SingleFieldSearch::View::Senders, QStringLiteral("店铺名称"), QStringLiteral("店")),
+    QCOMPARE(m_search->searchOneField(SingleFieldSearch::View::Senders, QStringLiteral("店铺名称"), QStringLiteral("店")),
              SingleFieldSearch::Outcome::Searched);
     QVERIFY(m_module->me->commandText().contains(QStringLiteral("like '%店%'")));
     QVERIFY(!m_module->session().QueryMode);
@@ -150,7 +150,7 @@ void SingleFieldSearchTest::senderSearchAlwaysContains()
 void SingleFieldSearchTest::fieldRememberedWithoutSettingsFolder()
 {
     QVERIFY(QDir(m_programDir->filePath(QStringLiteral("set"))).removeRecursively());
-    QCOMPARE(m_search->Search_One_Field(SingleFieldSearch::View::Records, QStringLiteral("联系人"), QStringLiteral("王")),
+    QCOMPARE(m_search->searchOneField(SingleFieldSearch::View::Records, QStringLiteral("联系人"), QStringLiteral("王")),
              SingleFieldSearch::Outcome::Searched);
     QCOMPARE(m_search->rememberedField(false), QStringLiteral("联系人"));
 }
@@ -158,7 +158,7 @@ void SingleFieldSearchTest::fieldRememberedWithoutSettingsFolder()
 void SingleFieldSearchTest::unusualUserNameStillGetsAResult()
 {
     m_module->session().LoginUser = QStringLiteral("li si'");
-    QCOMPARE(m_search->Search_One_Field(SingleFieldSearch::View::Records, QStringLiteral("省市"), QStringLiteral("江")),
+    QCOMPARE(m_search->searchOneField(SingleFieldSearch::View::Records, QStringLiteral("省市"), QStringLiteral("江")),
              SingleFieldSearch::Outcome::Searched);
     QVERIFY(m_module->session().RecordTotal > 0);
     QCOMPARE(m_module->khzl->recordCount(), int(m_module->session().RecordTotal));

@@ -33,7 +33,7 @@ QSet<QString> columnsOf(const QString &table)
 }
 
 // Why the item at `pos` with `font` does not sit sensibly on a panel of `panel` pixels, or empty.
-QString itemProblem(const QString &what, TDanJuCanShu::Point pos, const TDanJuCanShu::FontBlock &font,
+QString itemProblem(const QString &what, TemplateRecord::Point pos, const TemplateRecord::FontBlock &font,
                     QSize panel)
 {
     if (pos.x < 0 || pos.y < 0 || pos.x > panel.width() - 20 || pos.y > panel.height() - 10)
@@ -92,7 +92,7 @@ private slots:
         TemplateDocument document;
         QVERIFY(document.open(name).ok());
         QVERIFY(document.recordFromFile());
-        const TDanJuCanShu &r = document.record();
+        const TemplateRecord &r = document.record();
         QCOMPARE(QSize(r.changDu(), r.gaoDu()), paper);
         QCOMPARE(int(r.jinZhiFangXiang()), feed);
         QVERIFY(r.autoPrinter());
@@ -126,12 +126,12 @@ private slots:
         }
 
         // Postal rows: all six digits on the paper.
-        const auto checkRow = [&](const TDanJuCanShu::PostBlock &post, qint32 pitch, const QSet<QString> &fields) {
+        const auto checkRow = [&](const TemplateRecord::PostBlock &post, qint32 pitch, const QSet<QString> &fields) {
             if (post.fieldName.isEmpty())
                 return QString();
             if (!fields.contains(post.fieldName))
                 return post.fieldName;
-            TDanJuCanShu::Point last = post.pos;
+            TemplateRecord::Point last = post.pos;
             last.x += DesignerScale::round(pitch * document.scale() * 5 / 10);
             if (pitch < 30)
                 return QStringLiteral("pitch %1").arg(pitch);
@@ -147,13 +147,13 @@ private slots:
     {
         TemplateDocument document;
         QVERIFY(document.open(u"汇款单"_s).ok());
-        const TDanJuCanShu &r = document.record();
+        const TemplateRecord &r = document.record();
         QCOMPARE(r.jinEFontName(), u"宋体"_s);
         QVERIFY(r.jinEFontSize() >= 10 && r.jinEFontSize() <= 20);
         const int pitch = DesignerScale::toPixels(r.jinEJianJu(), document.scale());
         QVERIFY(pitch >= 20);
         const QSize panel = DesignerScale::panelSize(r, document.scale());
-        const TDanJuCanShu::Point first = r.jinEPos();
+        const TemplateRecord::Point first = r.jinEPos();
         QVERIFY(first.x >= 0 && first.y >= 0);
         QVERIFY(first.x + 8 * pitch + pitch < panel.width());
         QVERIFY(first.y + 30 < panel.height());
@@ -166,10 +166,10 @@ private slots:
         TemplateDocument document;
         QVERIFY(document.open(u"A4地址标签"_s).ok());
         QVERIFY(DesignerScale::isLabelName(document.name()));
-        const TDanJuCanShu &r = document.record();
+        const TemplateRecord &r = document.record();
         const QSize sheet = PaperSizes::defaultSize();
         QCOMPARE(sheet, QSize(2100, 2970));
-        QCOMPARE(r.jinZhiFangXiang(), TDanJuCanShu::FeedDirection::Vertical);
+        QCOMPARE(r.jinZhiFangXiang(), TemplateRecord::FeedDirection::Vertical);
         QCOMPARE(sheet.width() / r.changDu(), 3);
         QCOMPARE(sheet.height() / r.gaoDu(), 8);
     }

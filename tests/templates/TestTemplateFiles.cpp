@@ -1,6 +1,6 @@
 #include "BackgroundPicture.h"
 #include "DesignerScale.h"
-#include "LiuYanFiles.h"
+#include "MessageFiles.h"
 #include "PaperSizes.h"
 #include "RecordFixture.h"
 #include "TemplateDocument.h"
@@ -221,7 +221,7 @@ private slots:
     {
         QFETCH(qint32, length);
         QFETCH(int, pixels);
-        TDanJuCanShu record;
+        TemplateRecord record;
         record.setChangDu(length);
         QCOMPARE(DesignerScale::panelSize(record, DesignerScale::Fine).width(), pixels);
         QCOMPARE(record.changDu(), length);
@@ -359,11 +359,11 @@ private slots:
         QVERIFY(document.open(u"甲"_s).ok());
         document.record().setZuoBianJu(-12);
         QVERIFY(document.save({u"第一行\n第二行"_s, QString(), u"三"_s}).ok());
-        QCOMPARE(TDanJuCanShu::fromBytes(readFile(file(u"danju/甲.cs"_s)))->zuoBianJu(), -12);
+        QCOMPARE(TemplateRecord::fromBytes(readFile(file(u"danju/甲.cs"_s)))->zuoBianJu(), -12);
         QCOMPARE(readFile(file(u"danju/甲-1.留言"_s)), gbk(u"第一行\r\n第二行\r\n"_s));
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 1), u"第一行\n第二行"_s);
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 2), QString());
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 3), u"三"_s);
+        QCOMPARE(MessageFiles::text(u"甲"_s, 1), u"第一行\n第二行"_s);
+        QCOMPARE(MessageFiles::text(u"甲"_s, 2), QString());
+        QCOMPARE(MessageFiles::text(u"甲"_s, 3), u"三"_s);
     }
 
     void messageTextNotGbkFailsTheSave()
@@ -384,10 +384,10 @@ private slots:
         QVERIFY(writeFile(file(u"set/甲-3.留言"_s), gbk(u"旧的三\r\n"_s)));
         QVERIFY(writeFile(file(u"set/甲-4.留言"_s), gbk(u"旧的四\r\n"_s)));
         QVERIFY(writeFile(file(u"danju/甲-4.留言"_s), gbk(u"新的四\r\n"_s)));
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 1), u"留言1"_s);
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 2), u"新的二"_s);
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 3), u"旧的三"_s);
-        QCOMPARE(LiuYanFiles::text(u"甲"_s, 4), u"新的四"_s);
+        QCOMPARE(MessageFiles::text(u"甲"_s, 1), u"留言1"_s);
+        QCOMPARE(MessageFiles::text(u"甲"_s, 2), u"新的二"_s);
+        QCOMPARE(MessageFiles::text(u"甲"_s, 3), u"旧的三"_s);
+        QCOMPARE(MessageFiles::text(u"甲"_s, 4), u"新的四"_s);
     }
 
     // The picture file exists, so the template keeps the scale it was laid out with, even

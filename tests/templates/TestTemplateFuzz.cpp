@@ -1,6 +1,6 @@
 #include "DesignerScale.h"
 #include "RecordFixture.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 #include "TemplateDocument.h"
 
 #include "ProgramDir.h"
@@ -15,7 +15,7 @@
 using namespace jianjie::templates;
 using namespace Qt::StringLiterals;
 using jianjie::settings::ProgramDir;
-using Record = TDanJuCanShu;
+using Record = TemplateRecord;
 
 namespace {
 
@@ -47,7 +47,7 @@ QString readEverything(const Record &r)
 {
     const double s = DesignerScale::Fine;
     QString problems = inRange("sxrCount", r.sxrCount(), 0, 60) + inRange("fxrCount", r.fxrCount(), 0, 60)
-        + inRange("liuYanCount", r.liuYanCount(), 0, 30);
+        + inRange("liuYanCount", r.messageBoxCount(), 0, 30);
     for (int k = -1; k <= Record::ItemSlots + 1; ++k) {
         problems += checkPoint(r.sxrPos(k)) + checkPoint(r.fxrPos(k));
         problems += inRange("sxrName", r.sxrName(k).size(), 0, 30) + inRange("fxrName", r.fxrName(k).size(), 0, 30);
@@ -59,10 +59,10 @@ QString readEverything(const Record &r)
             problems += inRange("wrap", 3780 - DesignerScale::toPixels(z.margin, s), -400000, 400000);
         }
     }
-    for (int k = -1; k <= Record::LiuYanSlots + 1; ++k) {
-        problems += checkPoint(r.liuYanPos(k)) + checkFont(r.liuYanFont(k));
-        problems += inRange("width", r.liuYanSize(k).width(), 0, Record::ValueLimit)
-            + inRange("height", r.liuYanSize(k).height(), 0, Record::ValueLimit);
+    for (int k = -1; k <= Record::MessageSlots + 1; ++k) {
+        problems += checkPoint(r.messageBoxPos(k)) + checkFont(r.messageBoxFont(k));
+        problems += inRange("width", r.messageBoxSize(k).width(), 0, Record::ValueLimit)
+            + inRange("height", r.messageBoxSize(k).height(), 0, Record::ValueLimit);
     }
     for (const Record::PostBlock &post : {r.sxrPost(), r.fxrPost()})
         problems += checkPoint(post.pos) + checkFont(post.font) + inRange("post name", post.fieldName.size(), 0, 23);
@@ -72,7 +72,7 @@ QString readEverything(const Record &r)
     }
     problems += checkPoint(r.jinEPos()) + inRange("jinE face", r.jinEFontName().size(), 0, 23)
         + inRange("jinE size", r.jinEFontSize(), 0, Record::FontSizeLimit);
-    const QRect icon = r.tuBiaoRect();
+    const QRect icon = r.iconRect();
     problems += inRange("icon width", icon.width(), 0, Record::ValueLimit)
         + inRange("icon height", icon.height(), 0, Record::ValueLimit)
         + inRange("icon left", icon.left(), -Record::ValueLimit, Record::ValueLimit);
@@ -81,7 +81,7 @@ QString readEverything(const Record &r)
     const QSize panel = DesignerScale::panelSize(r, s);
     problems += inRange("panel width", panel.width(), 38, 3780) + inRange("panel height", panel.height(), 38, 3780);
     problems += inRange("feed", int(r.jinZhiFangXiang()), 0, 1);
-    Q_UNUSED(r.tuBiaoVisible());
+    Q_UNUSED(r.iconVisible());
     Q_UNUSED(r.autoPrinter());
     Q_UNUSED(r.postKuangVisible());
     Q_UNUSED(r.postBuLing());

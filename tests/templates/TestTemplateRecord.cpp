@@ -1,5 +1,5 @@
 #include "RecordFixture.h"
-#include "TDanJuCanShu.h"
+#include "TemplateRecord.h"
 
 #include "TestMain.h"
 
@@ -8,7 +8,7 @@
 
 using namespace jianjie::templates;
 using namespace Qt::StringLiterals;
-using Record = TDanJuCanShu;
+using Record = TemplateRecord;
 
 using Getter = std::function<QString(const Record &)>;
 using Setter = std::function<void(Record &)>;
@@ -122,7 +122,7 @@ private slots:
         row("fxrFont60", [](const Record &r) { return show(r.fxrFont(60)); }, u"黑体/66/63,64,65"_s);
         row("zuoBianJu", [](const Record &r) { return show(r.zuoBianJu()); }, u"15"_s);
         row("shangBianJu", [](const Record &r) { return show(r.shangBianJu()); }, u"-25"_s);
-        row("tuBiaoVisible", [](const Record &r) { return show(r.tuBiaoVisible()); }, u"1"_s);
+        row("tuBiaoVisible", [](const Record &r) { return show(r.iconVisible()); }, u"1"_s);
         row("changDu", [](const Record &r) { return show(r.changDu()); }, u"2300"_s);
         row("gaoDu", [](const Record &r) { return show(r.gaoDu()); }, u"1270"_s);
         row("jinZhiFangXiang", [](const Record &r) { return show(int(r.jinZhiFangXiang())); }, u"1"_s);
@@ -132,17 +132,17 @@ private slots:
         row("fxrPostJianJu", [](const Record &r) { return show(r.fxrPostJianJu()); }, u"45"_s);
         row("jinEJianJu", [](const Record &r) { return show(r.jinEJianJu()); }, u"90"_s);
         row("jinEPos", [](const Record &r) { return show(r.jinEPos()); }, u"480,83"_s);
-        row("tuBiaoRect", [](const Record &r) { return show(r.tuBiaoRect()); }, u"700,20,64,48"_s);
+        row("tuBiaoRect", [](const Record &r) { return show(r.iconRect()); }, u"700,20,64,48"_s);
         row("autoPrinter", [](const Record &r) { return show(r.autoPrinter()); }, u"1"_s);
-        row("liuYanFont1", [](const Record &r) { return show(r.liuYanFont(1)); }, u"楷体/9/2,3,4"_s);
-        row("liuYanFont30", [](const Record &r) { return show(r.liuYanFont(30)); }, u"楷体/38/60,90,120"_s);
+        row("liuYanFont1", [](const Record &r) { return show(r.messageBoxFont(1)); }, u"楷体/9/2,3,4"_s);
+        row("liuYanFont30", [](const Record &r) { return show(r.messageBoxFont(30)); }, u"楷体/38/60,90,120"_s);
         row("jinEFontName", [](const Record &r) { return r.jinEFontName(); }, u"宋体"_s);
         row("jinEFontSize", [](const Record &r) { return show(r.jinEFontSize()); }, u"14"_s);
-        row("liuYanPos1", [](const Record &r) { return show(r.liuYanPos(1)); }, u"5,7"_s);
-        row("liuYanPos30", [](const Record &r) { return show(r.liuYanPos(30)); }, u"150,152"_s);
-        row("liuYanSize1", [](const Record &r) { return show(r.liuYanSize(1)); }, u"101,41"_s);
-        row("liuYanSize30", [](const Record &r) { return show(r.liuYanSize(30)); }, u"130,70"_s);
-        row("liuYanCount", [](const Record &r) { return show(r.liuYanCount()); }, u"3"_s);
+        row("liuYanPos1", [](const Record &r) { return show(r.messageBoxPos(1)); }, u"5,7"_s);
+        row("liuYanPos30", [](const Record &r) { return show(r.messageBoxPos(30)); }, u"150,152"_s);
+        row("liuYanSize1", [](const Record &r) { return show(r.messageBoxSize(1)); }, u"101,41"_s);
+        row("liuYanSize30", [](const Record &r) { return show(r.messageBoxSize(30)); }, u"130,70"_s);
+        row("liuYanCount", [](const Record &r) { return show(r.messageBoxCount()); }, u"3"_s);
         row("postKuangVisible", [](const Record &r) { return show(r.postKuangVisible()); }, u"0"_s);
         row("postBuLing", [](const Record &r) { return show(r.postBuLing()); }, u"1"_s);
         row("sxrZheHang1", [](const Record &r) { return show(r.sxrZheHang(1)); }, u"10,1"_s);
@@ -194,8 +194,8 @@ private slots:
             [](const Record &r) { return show(r.zuoBianJu()); }, u"-40"_s, 10000, 4);
         row("shangBianJu", [](Record &r) { r.setShangBianJu(33); },
             [](const Record &r) { return show(r.shangBianJu()); }, u"33"_s, 10004, 4);
-        row("tuBiaoVisible", [](Record &r) { r.setTuBiaoVisible(false); },
-            [](const Record &r) { return show(r.tuBiaoVisible()); }, u"0"_s, 10096, 1);
+        row("tuBiaoVisible", [](Record &r) { r.setIconVisible(false); },
+            [](const Record &r) { return show(r.iconVisible()); }, u"0"_s, 10096, 1);
         row("changDu", [](Record &r) { r.setChangDu(2200); },
             [](const Record &r) { return show(r.changDu()); }, u"2200"_s, 10128, 4);
         row("gaoDu", [](Record &r) { r.setGaoDu(1100); },
@@ -214,22 +214,22 @@ private slots:
             [](const Record &r) { return show(r.jinEJianJu()); }, u"86"_s, 10516, 4);
         row("jinEPos", [](Record &r) { r.setJinEPos({1, 2}); },
             [](const Record &r) { return show(r.jinEPos()); }, u"1,2"_s, 10536, 8);
-        row("tuBiaoRect", [](Record &r) { r.setTuBiaoRect(QRect(5, 6, 70, 80)); },
-            [](const Record &r) { return show(r.tuBiaoRect()); }, u"5,6,70,80"_s, 10552, 16);
+        row("tuBiaoRect", [](Record &r) { r.setIconRect(QRect(5, 6, 70, 80)); },
+            [](const Record &r) { return show(r.iconRect()); }, u"5,6,70,80"_s, 10552, 16);
         row("autoPrinter", [](Record &r) { r.setAutoPrinter(false); },
             [](const Record &r) { return show(r.autoPrinter()); }, u"0"_s, 13686, 1);
-        row("liuYanFont30", [font](Record &r) { r.setLiuYanFont(30, font); },
-            [](const Record &r) { return show(r.liuYanFont(30)); }, u"黑体/20/255,128,0"_s, 14964, 44);
+        row("liuYanFont30", [font](Record &r) { r.setMessageBoxFont(30, font); },
+            [](const Record &r) { return show(r.messageBoxFont(30)); }, u"黑体/20/255,128,0"_s, 14964, 44);
         row("jinEFontName", [](Record &r) { r.setJinEFontName(u"黑体"_s); },
             [](const Record &r) { return r.jinEFontName(); }, u"黑体"_s, 15008, 5);
         row("jinEFontSize", [](Record &r) { r.setJinEFontSize(18); },
             [](const Record &r) { return show(r.jinEFontSize()); }, u"18"_s, 15032, 4);
-        row("liuYanPos30", [](Record &r) { r.setLiuYanPos(30, {8, 9}); },
-            [](const Record &r) { return show(r.liuYanPos(30)); }, u"8,9"_s, 15712, 8);
-        row("liuYanSize30", [](Record &r) { r.setLiuYanSize(30, QSize(31, 21)); },
-            [](const Record &r) { return show(r.liuYanSize(30)); }, u"31,21"_s, 15952, 8);
-        row("liuYanCount", [](Record &r) { r.setLiuYanCount(30); },
-            [](const Record &r) { return show(r.liuYanCount()); }, u"30"_s, 15960, 4);
+        row("liuYanPos30", [](Record &r) { r.setMessageBoxPos(30, {8, 9}); },
+            [](const Record &r) { return show(r.messageBoxPos(30)); }, u"8,9"_s, 15712, 8);
+        row("liuYanSize30", [](Record &r) { r.setMessageBoxSize(30, QSize(31, 21)); },
+            [](const Record &r) { return show(r.messageBoxSize(30)); }, u"31,21"_s, 15952, 8);
+        row("liuYanCount", [](Record &r) { r.setMessageBoxCount(30); },
+            [](const Record &r) { return show(r.messageBoxCount()); }, u"30"_s, 15960, 4);
         row("postKuangVisible", [](Record &r) { r.setPostKuangVisible(true); },
             [](const Record &r) { return show(r.postKuangVisible()); }, u"1"_s, 15964, 1);
         row("postBuLing", [](Record &r) { r.setPostBuLing(false); },
@@ -278,14 +278,14 @@ private slots:
             r.setFxrFont(k, read.fxrFont(k));
             r.setFxrZheHang(k, read.fxrZheHang(k));
         }
-        for (int k = 1; k <= Record::LiuYanSlots; ++k) {
-            r.setLiuYanPos(k, read.liuYanPos(k));
-            r.setLiuYanSize(k, read.liuYanSize(k));
-            r.setLiuYanFont(k, read.liuYanFont(k));
+        for (int k = 1; k <= Record::MessageSlots; ++k) {
+            r.setMessageBoxPos(k, read.messageBoxPos(k));
+            r.setMessageBoxSize(k, read.messageBoxSize(k));
+            r.setMessageBoxFont(k, read.messageBoxFont(k));
         }
         r.setSxrCount(read.sxrCount());
         r.setFxrCount(read.fxrCount());
-        r.setLiuYanCount(read.liuYanCount());
+        r.setMessageBoxCount(read.messageBoxCount());
         r.setSxrPost(read.sxrPost());
         r.setFxrPost(read.fxrPost());
         r.setSxrPostJianJu(read.sxrPostJianJu());
@@ -300,8 +300,8 @@ private slots:
         r.setJinEJianJu(read.jinEJianJu());
         r.setJinEFontName(read.jinEFontName());
         r.setJinEFontSize(read.jinEFontSize());
-        r.setTuBiaoVisible(read.tuBiaoVisible());
-        r.setTuBiaoRect(read.tuBiaoRect());
+        r.setIconVisible(read.iconVisible());
+        r.setIconRect(read.iconRect());
         r.setPostKuangVisible(read.postKuangVisible());
         r.setPostBuLing(read.postBuLing());
         QCOMPARE(r.bytes(), original);
@@ -323,8 +323,8 @@ private slots:
         row("recipientCount61", 2340, int32Bytes(61), [](const Record &r) { return show(r.sxrCount()); }, u"60"_s);
         row("recipientCountMinus1", 2340, int32Bytes(-1), [](const Record &r) { return show(r.sxrCount()); }, u"0"_s);
         row("senderCountHuge", 4684, int32Bytes(intMax), [](const Record &r) { return show(r.fxrCount()); }, u"60"_s);
-        row("messageCount31", 15960, int32Bytes(31), [](const Record &r) { return show(r.liuYanCount()); }, u"30"_s);
-        row("messageCountMinus1", 15960, int32Bytes(-1), [](const Record &r) { return show(r.liuYanCount()); }, u"0"_s);
+        row("messageCount31", 15960, int32Bytes(31), [](const Record &r) { return show(r.messageBoxCount()); }, u"30"_s);
+        row("messageCountMinus1", 15960, int32Bytes(-1), [](const Record &r) { return show(r.messageBoxCount()); }, u"0"_s);
         row("lengthByte255InItemNameSlot", 480, rawText(255, "abcdefghijklmnopqrstuvwxyz0123"),
             [](const Record &r) { return r.sxrName(1) + u'|' + r.sxrName(2); },
             u"abcdefghijklmnopqrstuvwxyz0123|收件字段2"_s);
@@ -336,7 +336,7 @@ private slots:
         row("faceNameNotGbk", 7328, rawText(3, "\x81\x30\x41"),
             [](const Record &r) { return show(r.fxrFont(1)); }, u"\uFFFD0A/7/4,5,6"_s);
         row("lengthCutsADoubleByteCharacter", 13688, rawText(3, "\xcb\xce\xcc\xe5"),
-            [](const Record &r) { return show(r.liuYanFont(1)); }, u"宋/9/2,3,4"_s);
+            [](const Record &r) { return show(r.messageBoxFont(1)); }, u"宋/9/2,3,4"_s);
         row("hugePosition", 0, int32Bytes(intMax), [](const Record &r) { return show(r.sxrPos(1)); }, u"100000,11"_s);
         row("mostNegativePosition", 2824 - 4, int32Bytes(intMin),
             [](const Record &r) { return show(r.fxrPos(60)); }, u"1200,-100000"_s);
@@ -346,16 +346,16 @@ private slots:
         row("hugeFontSize", 4688 + 44 + 24, int32Bytes(intMax),
             [](const Record &r) { return show(r.sxrFont(2)); }, u"宋体/1000/2,3,4"_s);
         row("negativeColour", 13688 + 32, int32Bytes(-1),
-            [](const Record &r) { return show(r.liuYanFont(1)); }, u"楷体/9/0,3,4"_s);
+            [](const Record &r) { return show(r.messageBoxFont(1)); }, u"楷体/9/0,3,4"_s);
         row("colourAbove255", 10348 + 32 + 36, int32Bytes(256),
             [](const Record &r) { return show(r.sxrPost().font); }, u"宋体/16/200,255,0"_s);
         row("feedDirectionNeither0Nor1", 10344, int32Bytes(7),
             [](const Record &r) { return show(int(r.jinZhiFangXiang())); }, u"0"_s);
         row("flagByteNeither0Nor1", 10096, QByteArray(1, '\2'),
-            [](const Record &r) { return show(r.tuBiaoVisible()); }, u"0"_s);
-        row("negativeIconWidth", 10560, int32Bytes(-10), [](const Record &r) { return show(r.tuBiaoRect()); }, u"700,20,0,48"_s);
+            [](const Record &r) { return show(r.iconVisible()); }, u"0"_s);
+        row("negativeIconWidth", 10560, int32Bytes(-10), [](const Record &r) { return show(r.iconRect()); }, u"700,20,0,48"_s);
         row("negativeMessageHeight", 15724, int32Bytes(intMin),
-            [](const Record &r) { return show(r.liuYanSize(1)); }, u"101,0"_s);
+            [](const Record &r) { return show(r.messageBoxSize(1)); }, u"101,0"_s);
         row("hugeWrapMargin", 15968, int32Bytes(intMax), [](const Record &r) { return show(r.sxrZheHang(1)); }, u"100000,1"_s);
     }
     void damagedFieldsReadClamped()
@@ -449,18 +449,18 @@ private slots:
         QCOMPARE(r.sxrFont(slot), Record::FontBlock{});
         QCOMPARE(r.fxrZheHang(slot), Record::ZheHang{});
         QCOMPARE(r.sxrDuiQi(slot), QString());
-        QCOMPARE(r.liuYanPos(slot), Record::Point{});
-        QCOMPARE(r.liuYanSize(slot), QSize(0, 0));
+        QCOMPARE(r.messageBoxPos(slot), Record::Point{});
+        QCOMPARE(r.messageBoxSize(slot), QSize(0, 0));
         QVERIFY(!r.setSxrPos(slot, {1, 1}));
         QVERIFY(!r.setFxrPos(slot, {1, 1}));
         QVERIFY(!r.setSxrZheHang(slot, {1, 1}));
         QVERIFY(!r.setFxrZheHang(slot, {1, 1}));
-        QVERIFY(!r.setLiuYanPos(slot, {1, 1}));
-        QVERIFY(!r.setLiuYanSize(slot, {1, 1}));
+        QVERIFY(!r.setMessageBoxPos(slot, {1, 1}));
+        QVERIFY(!r.setMessageBoxSize(slot, {1, 1}));
         QCOMPARE(r.setFxrName(slot, u"a"_s), Record::TextStore::NoSlot);
         QCOMPARE(r.setFxrFont(slot, {}), Record::TextStore::NoSlot);
         QCOMPARE(r.setSxrDuiQi(slot, Record::centred), Record::TextStore::NoSlot);
-        QCOMPARE(r.setLiuYanFont(slot, {}), Record::TextStore::NoSlot);
+        QCOMPARE(r.setMessageBoxFont(slot, {}), Record::TextStore::NoSlot);
         QCOMPARE(r.bytes(), before);
     }
 
@@ -469,11 +469,11 @@ private slots:
     {
         Record r = typicalRecord();
         const QByteArray before = r.bytes();
-        QCOMPARE(r.liuYanPos(31), Record::Point{});
-        QCOMPARE(r.liuYanFont(31), Record::FontBlock{});
-        QVERIFY(!r.setLiuYanPos(31, {1, 1}));
-        QVERIFY(!r.setLiuYanSize(31, {1, 1}));
-        QCOMPARE(r.setLiuYanFont(31, {}), Record::TextStore::NoSlot);
+        QCOMPARE(r.messageBoxPos(31), Record::Point{});
+        QCOMPARE(r.messageBoxFont(31), Record::FontBlock{});
+        QVERIFY(!r.setMessageBoxPos(31, {1, 1}));
+        QVERIFY(!r.setMessageBoxSize(31, {1, 1}));
+        QCOMPARE(r.setMessageBoxFont(31, {}), Record::TextStore::NoSlot);
         QCOMPARE(r.bytes(), before);
     }
 
@@ -481,7 +481,7 @@ private slots:
     {
         Record r;
         r.setSxrCount(61);
-        r.setLiuYanCount(-4);
+        r.setMessageBoxCount(-4);
         r.setChangDu(-1);
         r.setSxrPos(1, {std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()});
         r.setFxrFont(1, {u"宋体"_s, 5000, -3, 300, 7});

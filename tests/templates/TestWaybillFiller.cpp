@@ -28,22 +28,22 @@ public:
     explicit Form(const InstalledCopy &copy, const QString &name = u"快递单"_s)
         : document(copy.open(name))
     {
-        TDanJuCanShu &r = document.record();
+        TemplateRecord &r = document.record();
         r.setSxrCount(0);
         r.setFxrCount(0);
         r.setSxrPost({});
         r.setFxrPost({});
-        r.setLiuYanCount(0);
-        r.setTuBiaoVisible(false);
+        r.setMessageBoxCount(0);
+        r.setIconVisible(false);
     }
 
-    TDanJuCanShu &record() { return document.record(); }
+    TemplateRecord &record() { return document.record(); }
     double scale() const { return document.scale(); }
     int paperWidth() const { return DesignerScale::panelSize(document.record(), document.scale()).width(); }
 
-    int addRecipient(const QString &field, QPoint pos, TDanJuCanShu::ZheHang wrap = {}, const QString &duiQi = {})
+    int addRecipient(const QString &field, QPoint pos, TemplateRecord::ZheHang wrap = {}, const QString &duiQi = {})
     {
-        TDanJuCanShu &r = record();
+        TemplateRecord &r = record();
         const int k = r.sxrCount() + 1;
         r.setSxrName(k, field);
         r.setSxrPos(k, {pos.x(), pos.y()});
@@ -54,9 +54,9 @@ public:
         return k;
     }
 
-    int addSender(const QString &field, QPoint pos, TDanJuCanShu::ZheHang wrap = {})
+    int addSender(const QString &field, QPoint pos, TemplateRecord::ZheHang wrap = {})
     {
-        TDanJuCanShu &r = record();
+        TemplateRecord &r = record();
         const int k = r.fxrCount() + 1;
         r.setFxrName(k, field);
         r.setFxrPos(k, {pos.x(), pos.y()});
@@ -175,9 +175,9 @@ private slots:
     {
         QTest::addColumn<QString>("duiQi");
         QTest::addColumn<int>("gap");
-        QTest::newRow("leftAlignedFlushLeft") << TDanJuCanShu::leftAligned << 6;
-        QTest::newRow("centredAlsoFlushLeft") << TDanJuCanShu::centred << 0;
-        QTest::newRow("rightAlignedFlushRight") << TDanJuCanShu::rightAligned << 12;
+        QTest::newRow("leftAlignedFlushLeft") << TemplateRecord::leftAligned << 6;
+        QTest::newRow("centredAlsoFlushLeft") << TemplateRecord::centred << 0;
+        QTest::newRow("rightAlignedFlushRight") << TemplateRecord::rightAligned << 12;
     }
 
     void secondLinePlace()
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(item.line2.text, u"六七"_s);
         QCOMPARE(item.line1.pos, QPoint(x, 80));
         QCOMPARE(item.line2.pos.y(), 80 + item.line1.size.height() + gap);
-        const int left = duiQi == TDanJuCanShu::rightAligned
+        const int left = duiQi == TemplateRecord::rightAligned
             ? x + item.line1.size.width() - item.line2.size.width()
             : x;
         QCOMPARE(item.line2.pos.x(), left);
@@ -331,10 +331,10 @@ private slots:
         QFETCH(int, boxes);
         QFETCH(bool, inBox);
         Form form(m_copy);
-        form.record().setLiuYanCount(boxes);
+        form.record().setMessageBoxCount(boxes);
         for (int k = 1; k <= boxes; ++k) {
-            form.record().setLiuYanPos(k, {10, 200 + 40 * k});
-            form.record().setLiuYanSize(k, QSize(200, 30));
+            form.record().setMessageBoxPos(k, {10, 200 + 40 * k});
+            form.record().setMessageBoxSize(k, QSize(200, 30));
         }
         form.addRecipient(u"备注"_s, {40, 40});
         const QString text = u"请在工作日送达\n谢谢"_s;
@@ -359,7 +359,7 @@ private slots:
         QFETCH(QString, value);
         Form form(m_copy);
         form.addRecipient(u"省市"_s, {40, 20});
-        form.addRecipient(u"联系人"_s, {500, 40}, {}, TDanJuCanShu::rightAligned);
+        form.addRecipient(u"联系人"_s, {500, 40}, {}, TemplateRecord::rightAligned);
         const FilledWaybill w = form.fill(one({{u"联系人"_s, value}, {u"省市"_s, u"浙江"_s}}));
         const FilledText &line = w.recipients.at(1).line1;
         QCOMPARE(line.pos.x() + line.size.width(), 500);
@@ -471,8 +471,8 @@ private slots:
             QVERIFY(QFile::remove(copy.path(u"tbkong.jpg"_s)));
 
         Form form(copy);
-        form.record().setTuBiaoVisible(true);
-        form.record().setTuBiaoRect(QRect(600, 20, 90, 120));
+        form.record().setIconVisible(true);
+        form.record().setIconRect(QRect(600, 20, 90, 120));
         form.addRecipient(u"照片路径"_s, {40, 40});
         form.addRecipient(u"联系人"_s, {40, 80});
         FilledWaybill w = FilledWaybill::build(form.document);

@@ -46,8 +46,8 @@ DesignerDesk::DesignerDesk(const std::function<void(const QString &)> &prepare)
                      [this](const QString &text) { positions << text; });
     page->resize(1280, 860);
     page->show();
-    page->Load_TreeView_List();
-    page->Open_MoRen_Xinfeng_Name();
+    page->loadTemplateTree();
+    page->openDefaultTemplate();
 }
 
 DesignerDesk::~DesignerDesk()
@@ -103,12 +103,12 @@ void DesignerDesk::whenDialogOpens(const std::function<void(QDialog *)> &step)
 }
 
 void DesignerDesk::editTemplate(const QString &root, const QString &name,
-                                const std::function<void(templates::TDanJuCanShu &)> &edit)
+                                const std::function<void(templates::TemplateRecord &)> &edit)
 {
     QFile file(root + QStringLiteral("/danju/") + name + QStringLiteral(".cs"));
     if (!file.open(QIODevice::ReadWrite))
         qFatal("no template file");
-    std::optional<templates::TDanJuCanShu> record = templates::TDanJuCanShu::fromBytes(file.readAll());
+    std::optional<templates::TemplateRecord> record = templates::TemplateRecord::fromBytes(file.readAll());
     if (!record)
         qFatal("damaged template file");
     edit(*record);

@@ -4,7 +4,7 @@
 #include "ItemLabel.h"
 #include "PaperView.h"
 #include "ScriptedPrompter.h"
-#include "TDataModule1.h"
+#include "DataModule.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -53,11 +53,11 @@ public:
 
     // For `prepare`: changes the record file of template `name` below `root`.
     static void editTemplate(const QString &root, const QString &name,
-                             const std::function<void(templates::TDanJuCanShu &)> &edit);
+                             const std::function<void(templates::TemplateRecord &)> &edit);
 
     QTemporaryDir folder;
     platform::ScriptedPrompter prompter;
-    data::TDataModule1 module;
+    data::DataModule module;
     std::unique_ptr<templates::ui::DesignerPage> page;
     QStringList positions;
 };

@@ -4,15 +4,15 @@
 #include "FileFilter.h"
 #include "FilledWaybill.h"
 #include "IconAndMessages.h"
-#include "LiuYanFiles.h"
-#include "LiuYanMemo.h"
+#include "MessageFiles.h"
+#include "MessageMemo.h"
 #include "PaperPanel.h"
 #include "PrintRun.h"
 #include "RecordingTarget.h"
-#include "Tliuyanw.h"
-#include "Tsetliuyan.h"
-#include "Ttbw.h"
-#include "TuBiaoImage.h"
+#include "MessageCountDialog.h"
+#include "MessageBoxDialog.h"
+#include "IconDialog.h"
+#include "IconImage.h"
 
 #include "ListFile.h"
 
@@ -41,23 +41,23 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TDanJuCanShu savedRecord(const test::DesignerDesk &desk)
+TemplateRecord savedRecord(const test::DesignerDesk &desk)
 {
     const QByteArray bytes = fileBytes(desk.path(u"danju/快递单.cs"_s));
-    if (bytes.size() != TDanJuCanShu::Size)
+    if (bytes.size() != TemplateRecord::Size)
         qFatal("template file of %d bytes", int(bytes.size()));
-    return *TDanJuCanShu::fromBytes(bytes);
+    return *TemplateRecord::fromBytes(bytes);
 }
 
 // The express template with `count` message boxes, box k at (40k, 30k), 120 × 40 pixels.
 void withBoxes(const QString &root, int count)
 {
-    test::DesignerDesk::editTemplate(root, express, [count](TDanJuCanShu &record) {
-        record.setLiuYanCount(count);
+    test::DesignerDesk::editTemplate(root, express, [count](TemplateRecord &record) {
+        record.setMessageBoxCount(count);
         for (int k = 1; k <= count; ++k) {
-            record.setLiuYanPos(k, {40 * k, 30 * k});
-            record.setLiuYanSize(k, {120, 40});
-            record.setLiuYanFont(k, {u"宋体"_s, 12, 0, 0, 0});
+            record.setMessageBoxPos(k, {40 * k, 30 * k});
+            record.setMessageBoxSize(k, {120, 40});
+            record.setMessageBoxFont(k, {u"宋体"_s, 12, 0, 0, 0});
         }
     });
 }
@@ -77,8 +77,8 @@ void writePicture(const QString &path, QSize size, const QColor &colour)
 QStringList memoTexts(test::DesignerDesk &desk)
 {
     QStringList texts;
-    for (int k = 1; k <= desk.paper().liuYanCount(); ++k)
-        texts << desk.paper().liuYan(k)->toPlainText();
+    for (int k = 1; k <= desk.paper().messageBoxCount(); ++k)
+        texts << desk.paper().messageBox(k)->toPlainText();
     return texts;
 }
 
@@ -160,8 +160,8 @@ void DesignerMessagesTest::boxTextsComeFromTheFiles()
             writeText(root + u"/danju/快递单-2.留言"_s, {u"放门卫"_s, u"谢谢"_s});
     });
     QCOMPARE(memoTexts(desk), (QStringList{u"留言1"_s, shown, u"留言3"_s}));
-    QCOMPARE(desk.paper().liuYan(2)->parentWidget(), desk.paper().paper());
-    QVERIFY(desk.paper().liuYan(2)->isVisible());
+    QCOMPARE(desk.paper().messageBox(2)->parentWidget(), desk.paper().paper());
+    QVERIFY(desk.paper().messageBox(2)->isVisible());
 }
 
 void DesignerMessagesTest::boxPlaceIsKeptOnThePaper_data()
@@ -182,22 +182,22 @@ void DesignerMessagesTest::boxPlaceIsKeptOnThePaper()
     QFETCH(QSize, storedSize);
     QFETCH(QRect, shown);
     test::DesignerDesk desk([&](const QString &root) {
-        test::DesignerDesk::editTemplate(root, express, [&](TDanJuCanShu &record) {
-            record.setLiuYanCount(1);
-            record.setLiuYanPos(1, {storedPos.x(), storedPos.y()});
-            record.setLiuYanSize(1, storedSize);
-            record.setLiuYanFont(1, {u"宋体"_s, 14, 200, 0, 0});
+        test::DesignerDesk::editTemplate(root, express, [&](TemplateRecord &record) {
+            record.setMessageBoxCount(1);
+            record.setMessageBoxPos(1, {storedPos.x(), storedPos.y()});
+            record.setMessageBoxSize(1, storedSize);
+            record.setMessageBoxFont(1, {u"宋体"_s, 14, 200, 0, 0});
         });
     });
     QCOMPARE(desk.paper().paper()->width(), 869);
-    LiuYanMemo *memo = desk.paper().liuYan(1);
+    MessageMemo *memo = desk.paper().messageBox(1);
     QCOMPARE(memo->geometry(), shown);
     // The font as stored, not scaled to the designer.
     QCOMPARE(memo->font().pointSize(), 14);
     QCOMPARE(memo->textColor(), QColor(200, 0, 0));
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     // Building never writes the record.
-    QCOMPARE(desk.page->document().record().liuYanSize(1), storedSize);
+    QCOMPARE(desk.page->document().record().messageBoxSize(1), storedSize);
 }
 
 void DesignerMessagesTest::lowerCountKeepsTheFilesForLater()
@@ -207,13 +207,13 @@ void DesignerMessagesTest::lowerCountKeepsTheFilesForLater()
         writeText(root + u"/danju/快递单-2.留言"_s, {u"第二个"_s});
         writeText(root + u"/danju/快递单-3.留言"_s, {u"第三个"_s});
     });
-    desk.paper().liuYan(1)->setPlainText(u"没保存"_s);
+    desk.paper().messageBox(1)->setPlainText(u"没保存"_s);
 
     stepCount(desk, -2);
-    QCOMPARE(desk.page->document().record().liuYanCount(), 1);
+    QCOMPARE(desk.page->document().record().messageBoxCount(), 1);
     QCOMPARE(memoTexts(desk), QStringList{u"留言1"_s});
     QVERIFY(desk.page->saveTemplate());
-    QCOMPARE(savedRecord(desk).liuYanCount(), 1);
+    QCOMPARE(savedRecord(desk).messageBoxCount(), 1);
     QVERIFY(QFile::exists(desk.path(u"danju/快递单-3.留言"_s)));
 
     stepCount(desk, 2);
@@ -227,8 +227,8 @@ void DesignerMessagesTest::countDialogSave_data()
     QTest::addColumn<int>("saved");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("typedCountIsSaved") << u"2"_s << 2 << QStringList();
-    QTest::newRow("notANumberWritesNothing") << u"二"_s << -1 << QStringList{Tliuyanw::countNotNumber};
-    QTest::newRow("emptyWritesNothing") << QString() << -1 << QStringList{Tliuyanw::countNotNumber};
+    QTest::newRow("notANumberWritesNothing") << u"二"_s << -1 << QStringList{MessageCountDialog::countNotNumber};
+    QTest::newRow("emptyWritesNothing") << QString() << -1 << QStringList{MessageCountDialog::countNotNumber};
 }
 
 void DesignerMessagesTest::countDialogSave()
@@ -252,13 +252,13 @@ void DesignerMessagesTest::countDialogSave()
     QCOMPARE(desk.prompter.messages(), messages);
     if (saved < 0) {
         QCOMPARE(fileBytes(desk.path(u"danju/快递单.cs"_s)), before);
-        QCOMPARE(desk.paper().liuYanCount(), 3);
+        QCOMPARE(desk.paper().messageBoxCount(), 3);
         return;
     }
     const QByteArray after = fileBytes(desk.path(u"danju/快递单.cs"_s));
-    QCOMPARE(after.size(), TDanJuCanShu::Size);
-    QCOMPARE(TDanJuCanShu::fromBytes(after)->liuYanCount(), saved);
-    QCOMPARE(desk.paper().liuYanCount(), saved);
+    QCOMPARE(after.size(), TemplateRecord::Size);
+    QCOMPARE(TemplateRecord::fromBytes(after)->messageBoxCount(), saved);
+    QCOMPARE(desk.paper().messageBoxCount(), saved);
 }
 
 void DesignerMessagesTest::dragMovesBoxAndIcon_data()
@@ -276,13 +276,13 @@ void DesignerMessagesTest::dragMovesBoxAndIcon()
     QFETCH(QPoint, distance);
     test::DesignerDesk desk([](const QString &root) {
         withBoxes(root, 2);
-        test::DesignerDesk::editTemplate(root, express, [](TDanJuCanShu &record) {
-            record.setTuBiaoVisible(true);
-            record.setTuBiaoRect({300, 200, 40, 40});
+        test::DesignerDesk::editTemplate(root, express, [](TemplateRecord &record) {
+            record.setIconVisible(true);
+            record.setIconRect({300, 200, 40, 40});
         });
     });
-    LiuYanMemo *memo = desk.paper().liuYan(2);
-    QWidget *moved = icon ? static_cast<QWidget *>(desk.paper().tuBiao()) : memo;
+    MessageMemo *memo = desk.paper().messageBox(2);
+    QWidget *moved = icon ? static_cast<QWidget *>(desk.paper().icon()) : memo;
     QWidget *grabbed = icon ? moved : memo->viewport();
     QVERIFY(moved->isVisible());
     const QPoint from = moved->pos();
@@ -301,14 +301,14 @@ void DesignerMessagesTest::dragMovesBoxAndIcon()
     QCOMPARE(memo->toPlainText(), typed);
     QVERIFY(!memo->textCursor().hasSelection());
 
-    const TDanJuCanShu &record = desk.page->document().record();
+    const TemplateRecord &record = desk.page->document().record();
     if (icon) {
-        QCOMPARE(record.tuBiaoRect().topLeft(), QPoint(300, 200));
+        QCOMPARE(record.iconRect().topLeft(), QPoint(300, 200));
         QVERIFY(desk.page->saveTemplate());
-        QCOMPARE(savedRecord(desk).tuBiaoRect(), QRect(to, QSize(40, 40)));
+        QCOMPARE(savedRecord(desk).iconRect(), QRect(to, QSize(40, 40)));
     } else {
-        QCOMPARE(record.liuYanPos(2).toQPoint(), to);
-        QCOMPARE(record.liuYanPos(1).toQPoint(), QPoint(40, 30));
+        QCOMPARE(record.messageBoxPos(2).toQPoint(), to);
+        QCOMPARE(record.messageBoxPos(1).toQPoint(), QPoint(40, 30));
     }
     // The mouse over the bare paper ends the drag.
     QTest::mouseMove(desk.paper().paper(), QPoint(2, 2));
@@ -357,28 +357,28 @@ void DesignerMessagesTest::messageDialogSave()
         click(dialog, u"Button_BaoCun"_s);
         click(dialog, u"Button_FanHui"_s);
     });
-    desk.doubleClick(desk.paper().liuYan(2)->viewport());
+    desk.doubleClick(desk.paper().messageBox(2)->viewport());
 
     // The box shows every change at once, saved or not.
-    LiuYanMemo *memo = desk.paper().liuYan(2);
+    MessageMemo *memo = desk.paper().messageBox(2);
     QCOMPARE(memo->geometry(), QRect(82, 59, 150, 60));
     QCOMPARE(memo->font().family(), u"Noto Sans CJK SC Regular"_s);
     QVERIFY(memo->font().bold());
     QCOMPARE(memo->textColor(), QColor(10, 20, 30));
     if (!saved) {
-        QCOMPARE(desk.prompter.messages(), QStringList{Tsetliuyan::notAnInteger.arg(size)});
+        QCOMPARE(desk.prompter.messages(), QStringList{MessageBoxDialog::notAnInteger.arg(size)});
         QCOMPARE(fileBytes(desk.path(u"danju/快递单.cs"_s)), before);
         return;
     }
     QVERIFY(desk.prompter.messages().isEmpty());
-    const TDanJuCanShu record = savedRecord(desk);
+    const TemplateRecord record = savedRecord(desk);
     QCOMPARE(record, desk.page->document().record());
-    QCOMPARE(record.liuYanPos(2).toQPoint(), QPoint(82, 59));
-    QCOMPARE(record.liuYanSize(2), QSize(150, 60));
+    QCOMPARE(record.messageBoxPos(2).toQPoint(), QPoint(82, 59));
+    QCOMPARE(record.messageBoxSize(2), QSize(150, 60));
     // The face keeps the 20 characters a template stores.
-    const TDanJuCanShu::FontBlock font{u"Noto Sans CJK SC Reg"_s, size.isEmpty() ? 16 : size.toInt(), 10, 20, 30};
-    QCOMPARE(record.liuYanFont(2), font);
-    QCOMPARE(record.liuYanPos(1).toQPoint(), QPoint(40, 30));
+    const TemplateRecord::FontBlock font{u"Noto Sans CJK SC Reg"_s, size.isEmpty() ? 16 : size.toInt(), 10, 20, 30};
+    QCOMPARE(record.messageBoxFont(2), font);
+    QCOMPARE(record.messageBoxPos(1).toQPoint(), QPoint(40, 30));
 }
 
 void DesignerMessagesTest::iconDialog_data()
@@ -394,12 +394,12 @@ void DesignerMessagesTest::iconDialog()
     test::DesignerDesk desk([](const QString &root) {
         writePicture(root + u"/logo.bmp"_s, {16, 16}, Qt::red);
         writeText(root + u"/set/tubiaoName"_s, {root + u"/logo.bmp"_s});
-        test::DesignerDesk::editTemplate(root, express, [](TDanJuCanShu &record) {
-            record.setTuBiaoVisible(true);
-            record.setTuBiaoRect({50, 60, 9, 9});
+        test::DesignerDesk::editTemplate(root, express, [](TemplateRecord &record) {
+            record.setIconVisible(true);
+            record.setIconRect({50, 60, 9, 9});
         });
     });
-    TuBiaoImage *icon = desk.paper().tuBiao();
+    IconImage *icon = desk.paper().icon();
     QVERIFY(icon->isVisible());
     QCOMPARE(icon->geometry(), QRect(50, 60, 9, 9));
     QCOMPARE(icon->picture().pixelColor(0, 0), QColor(Qt::red));
@@ -442,7 +442,7 @@ void DesignerMessagesTest::iconDialog()
     QCOMPARE(desk.prompter.messages().size(), readable ? 0 : 1);
     QCOMPARE(icon->geometry(), QRect(49, 61, 11, 10));
     QVERIFY(desk.page->saveTemplate());
-    QCOMPARE(savedRecord(desk).tuBiaoRect(), QRect(49, 61, 11, 10));
+    QCOMPARE(savedRecord(desk).iconRect(), QRect(49, 61, 11, 10));
 
     // "使用图标" hides the icon, and the button opens the same dialog.
     test::DesignerDesk::whenDialogOpens([](QDialog *dialog) {
@@ -451,14 +451,14 @@ void DesignerMessagesTest::iconDialog()
     });
     desk.control<QPushButton>(u"set_tb"_s)->click();
     QVERIFY(icon->isHidden());
-    QVERIFY(!desk.page->document().record().tuBiaoVisible());
+    QVERIFY(!desk.page->document().record().iconVisible());
     QVERIFY(!desk.page->waybill().icon.visible);
 }
 
 void DesignerMessagesTest::typedTextIsSavedAndPrinted()
 {
     test::DesignerDesk desk([](const QString &root) { withBoxes(root, 2); });
-    LiuYanMemo *memo = desk.paper().liuYan(1);
+    MessageMemo *memo = desk.paper().messageBox(1);
     memo->setFocus();
     memo->selectAll();
     QTest::keyClicks(memo, u"Leave it"_s);
@@ -470,7 +470,7 @@ void DesignerMessagesTest::typedTextIsSavedAndPrinted()
     QVERIFY(desk.page->saveTemplate());
     QCOMPARE(ListFile::read(desk.path(u"danju/快递单-1.留言"_s)),
              std::optional<QStringList>(QStringList{u"Leave it"_s, u"at the door"_s}));
-    QCOMPARE(LiuYanFiles::text(express, 2), u"留言2"_s);
+    QCOMPARE(MessageFiles::text(express, 2), u"留言2"_s);
 
     FilledWaybill waybill = desk.page->waybill();
     QCOMPARE(waybill.messages.size(), 2);
@@ -498,7 +498,7 @@ void DesignerMessagesTest::memoFieldFillsTheFirstBox()
 {
     test::DesignerDesk desk([](const QString &root) {
         withBoxes(root, 2);
-        test::DesignerDesk::editTemplate(root, express, [](TDanJuCanShu &record) {
+        test::DesignerDesk::editTemplate(root, express, [](TemplateRecord &record) {
             const int k = record.sxrCount() + 1;
             record.setSxrName(k, u"备注"_s);
             record.setSxrPos(k, {500, 300});
@@ -507,7 +507,7 @@ void DesignerMessagesTest::memoFieldFillsTheFirstBox()
     });
     test::ServerFixture server;
     desk.openRecords(server.host());
-    data::TDataModule1 &module = desk.module;
+    data::DataModule &module = desk.module;
     const QString memo = [&] {
         for (int row = 0; module.khzl->moveTo(row); ++row) {
             if (const QString text = module.khzl->fieldValue(u"备注"_s).toString(); !text.isEmpty())
@@ -527,7 +527,7 @@ void DesignerMessagesTest::memoFieldFillsTheFirstBox()
     module.khzl->close();
     desk.page->fillFromRecord();
     QCOMPARE(desk.label({ItemGroup::Sxr, k})->text(), u"备注"_s);
-    QCOMPARE(desk.paper().liuYan(1)->toPlainText(), memo);
+    QCOMPARE(desk.paper().messageBox(1)->toPlainText(), memo);
 }
 
 JIANJIE_TEST_MAIN(DesignerMessagesTest)

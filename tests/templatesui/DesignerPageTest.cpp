@@ -43,9 +43,9 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TDanJuCanShu installed(const QString &name)
+TemplateRecord installed(const QString &name)
 {
-    return *TDanJuCanShu::fromBytes(fileBytes(QStringLiteral(JIANJIE_INSTALL_SOURCE "/danju/") + name + u".cs"_s));
+    return *TemplateRecord::fromBytes(fileBytes(QStringLiteral(JIANJIE_INSTALL_SOURCE "/danju/") + name + u".cs"_s));
 }
 
 QPoint shownAt(test::DesignerDesk &desk, ItemRef ref)
@@ -110,7 +110,7 @@ private slots:
 void DesignerPageTest::openShowsItemsOverThePicture()
 {
     test::DesignerDesk desk;
-    const TDanJuCanShu expected = installed(u"快递单"_s);
+    const TemplateRecord expected = installed(u"快递单"_s);
     QCOMPARE(desk.page->document().name(), u"快递单"_s);
     QCOMPARE(desk.paper().scale(), DesignerScale::Fine);
     PaperPanel *panel = desk.paper().paper();
@@ -162,7 +162,7 @@ void DesignerPageTest::dragMovesAndUndoRestores()
     QFETCH(ItemRef, ref);
     QFETCH(QPoint, distance);
     test::DesignerDesk desk;
-    const TDanJuCanShu before = desk.page->document().record();
+    const TemplateRecord before = desk.page->document().record();
     const QPoint from = shownAt(desk, ref);
     const QList<QPoint> digitsFrom = [&] {
         QList<QPoint> at;
@@ -212,8 +212,8 @@ void DesignerPageTest::ctrlZUndoesTheLastDrag()
 void DesignerPageTest::rightAlignedItem2KeepsItsRightEdge()
 {
     test::DesignerDesk desk;
-    TDanJuCanShu &record = desk.page->document().record();
-    record.setSxrDuiQi(2, TDanJuCanShu::rightAligned);
+    TemplateRecord &record = desk.page->document().record();
+    record.setSxrDuiQi(2, TemplateRecord::rightAligned);
     desk.paper().createLabels(ItemGroup::Sxr);
     const int right = record.sxrPos(2).x;
     ItemLabel *label = desk.label({ItemGroup::Sxr, 2});
@@ -223,7 +223,7 @@ void DesignerPageTest::rightAlignedItem2KeepsItsRightEdge()
     QCOMPARE(record.sxrPos(2).toQPoint(), QPoint(right - 20, label->y()));
     QCOMPARE(label->x() + label->width(), right - 20);
     QVERIFY(desk.page->saveTemplate());
-    QCOMPARE(TDanJuCanShu::fromBytes(fileBytes(desk.path(u"danju/快递单.cs"_s)))->sxrPos(2).x, right - 20);
+    QCOMPARE(TemplateRecord::fromBytes(fileBytes(desk.path(u"danju/快递单.cs"_s)))->sxrPos(2).x, right - 20);
     desk.openTemplate(u"信封"_s);
     desk.openTemplate(u"快递单"_s);
     QCOMPARE(desk.page->document().record().sxrPos(2).x, right - 20);
@@ -243,7 +243,7 @@ void DesignerPageTest::saveWritesWholeRecordAndReopenRestores()
     QCOMPARE(saved.size(), 19448);
     // Only the first recipient position changed; reserved bytes stay as they were.
     QCOMPARE(saved.mid(8), original.mid(8));
-    QCOMPARE(TDanJuCanShu::fromBytes(saved)->sxrPos(1).toQPoint(), moved);
+    QCOMPARE(TemplateRecord::fromBytes(saved)->sxrPos(1).toQPoint(), moved);
     QVERIFY(desk.prompter.messages().isEmpty());
 
     desk.openTemplate(u"信封"_s);
@@ -312,7 +312,7 @@ void DesignerPageTest::fontChangeThroughTheFontDialog()
     QFETCH(ItemRef, ref);
     QFETCH(bool, chosen);
     test::DesignerDesk desk;
-    const TDanJuCanShu before = desk.page->document().record();
+    const TemplateRecord before = desk.page->document().record();
     const auto stored = DesignerRecord::font(before, ref);
     QFont font(u"Noto Serif CJK SC"_s);
     font.setPointSize(20);
@@ -425,7 +425,7 @@ void DesignerPageTest::paperChoiceSetsLengthAndHeight()
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 
-    const TDanJuCanShu &record = desk.page->document().record();
+    const TemplateRecord &record = desk.page->document().record();
     QCOMPARE(QSize(record.changDu(), record.gaoDu()), size);
     QCOMPARE(desk.control<QSpinBox>(u"UpDown1"_s)->value(), size.width());
     QCOMPARE(desk.paper().paper()->size(), QSize(DesignerScale::toPixels(size.width(), 3.78), DesignerScale::toPixels(size.height(), 3.78)));
@@ -453,10 +453,10 @@ void DesignerPageTest::feedDirectionSwitchesAutoPrinterOn()
 {
     test::DesignerDesk desk;
     QSignalSpy autoPrinter(desk.page.get(), &DesignerPage::autoPrinterChanged);
-    TDanJuCanShu &record = desk.page->document().record();
+    TemplateRecord &record = desk.page->document().record();
     record.setAutoPrinter(false);
     desk.control<QRadioButton>(u"RadioButton4"_s)->click();
-    QCOMPARE(record.jinZhiFangXiang(), TDanJuCanShu::FeedDirection::Vertical);
+    QCOMPARE(record.jinZhiFangXiang(), TemplateRecord::FeedDirection::Vertical);
     QVERIFY(record.autoPrinter());
     QCOMPARE(autoPrinter.size(), 1);
     QCOMPARE(autoPrinter.constFirst().constFirst().toBool(), true);
@@ -465,7 +465,7 @@ void DesignerPageTest::feedDirectionSwitchesAutoPrinterOn()
     desk.openTemplate(u"信封"_s);
     QCOMPARE(desk.page->document().record(), installed(u"信封"_s));
     QCOMPARE(desk.control<QRadioButton>(u"RadioButton3"_s)->isChecked(),
-             installed(u"信封"_s).jinZhiFangXiang() == TDanJuCanShu::FeedDirection::Horizontal);
+             installed(u"信封"_s).jinZhiFangXiang() == TemplateRecord::FeedDirection::Horizontal);
 }
 
 void DesignerPageTest::backgroundPictureSwitchesTheScale()
@@ -511,7 +511,7 @@ void DesignerPageTest::pictureThatIsNotJpegIsRefused()
 void DesignerPageTest::definitionDialogRebuildsTheLabels()
 {
     test::DesignerDesk desk;
-    const TDanJuCanShu before = desk.page->document().record();
+    const TemplateRecord before = desk.page->document().record();
     ItemLabel *dragged = desk.label({ItemGroup::Sxr, 2});
     const QPoint moved = dragged->pos() + QPoint(10, 10);
     desk.drag(dragged, {10, 10});
@@ -605,10 +605,10 @@ void DesignerPageTest::fillShowsTheCurrentRecord()
     test::DesignerDesk desk;
     test::ServerFixture server;
     desk.openRecords(server.host());
-    data::TDataModule1 &module = desk.module;
+    data::DataModule &module = desk.module;
     QVERIFY(module.khzl->recordCount() > 3);
 
-    const TDanJuCanShu &record = desk.page->document().record();
+    const TemplateRecord &record = desk.page->document().record();
     for (const int row : {1, 3}) {
         QVERIFY(module.khzl->moveTo(row));
         desk.page->fillFromRecord();

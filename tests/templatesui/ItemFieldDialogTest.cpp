@@ -1,8 +1,8 @@
 #include "ItemListEditor.h"
 #include "ScriptedPrompter.h"
-#include "TDataModule1.h"
-#include "TfxrprintField.h"
-#include "Tselectfield_dj.h"
+#include "DataModule.h"
+#include "SenderFieldsDialog.h"
+#include "RecipientFieldsDialog.h"
 
 #include "TestMain.h"
 
@@ -29,14 +29,14 @@ struct Click
 
 const QStringList recordFields{u"联系人"_s, u"手机"_s, u"地址"_s, u"邮政编码"_s};
 
-TDanJuCanShu twoItems()
+TemplateRecord twoItems()
 {
-    TDanJuCanShu record;
+    TemplateRecord record;
     record.setSxrName(1, u"联系人"_s);
     record.setSxrName(2, u"地址"_s);
     record.setSxrCount(2);
     record.setSxrPostJianJu(70);
-    record.setSxrDuiQi(2, TDanJuCanShu::rightAligned);
+    record.setSxrDuiQi(2, TemplateRecord::rightAligned);
     record.setFxrName(1, u"店铺名称"_s);
     record.setFxrCount(1);
     return record;
@@ -72,14 +72,14 @@ private:
     static void play(QWidget *dialog, const QList<Click> &clicks);
 
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
-    std::unique_ptr<data::TDataModule1> m_module;
+    std::unique_ptr<data::DataModule> m_module;
 };
 
 void ItemFieldDialogTest::init()
 {
     m_prompter = std::make_unique<platform::ScriptedPrompter>();
     platform::Prompter::setInstance(m_prompter.get());
-    m_module = std::make_unique<data::TDataModule1>();
+    m_module = std::make_unique<data::DataModule>();
 }
 
 void ItemFieldDialogTest::cleanup()
@@ -147,9 +147,9 @@ void ItemFieldDialogTest::buttons()
     QFETCH(QString, postField);
     QFETCH(QStringList, messages);
 
-    TDanJuCanShu record = twoItems();
-    const TDanJuCanShu before = record;
-    Tselectfield_dj dialog(*m_module, recordFields, record);
+    TemplateRecord record = twoItems();
+    const TemplateRecord before = record;
+    RecipientFieldsDialog dialog(*m_module, recordFields, record);
     play(&dialog, clicks);
 
     auto *right = control<QListWidget>(&dialog, u"ListBox2"_s);
@@ -167,8 +167,8 @@ void ItemFieldDialogTest::buttons()
 
 void ItemFieldDialogTest::saveStoresListPostalFieldAndPitch()
 {
-    TDanJuCanShu record = twoItems();
-    Tselectfield_dj dialog(*m_module, recordFields, record);
+    TemplateRecord record = twoItems();
+    RecipientFieldsDialog dialog(*m_module, recordFields, record);
     QCOMPARE(dialog.windowTitle(), u"单据打印字段选择"_s);
     control<QSpinBox>(&dialog, u"UpDown_Post"_s)->setValue(82);
     play(&dialog, {{-1, 1, u"Button_ShangYi"_s}, {2, -1, u"Button_TianJia"_s}, {3, -1, u"Button_PostDown"_s},
@@ -181,7 +181,7 @@ void ItemFieldDialogTest::saveStoresListPostalFieldAndPitch()
     QCOMPARE(record.sxrPost().fieldName, u"邮政编码"_s);
     QCOMPARE(record.sxrPostJianJu(), 82);
     // Alignment stays with its slot.
-    QCOMPARE(record.sxrDuiQi(2), TDanJuCanShu::rightAligned);
+    QCOMPARE(record.sxrDuiQi(2), TemplateRecord::rightAligned);
     QVERIFY(m_prompter->messages().isEmpty());
 }
 
@@ -190,8 +190,8 @@ void ItemFieldDialogTest::saveKeepsThirtyRecipientItems()
     QStringList many;
     for (int n = 1; n <= 31; ++n)
         many << u"字段%1"_s.arg(n);
-    TDanJuCanShu record = twoItems();
-    Tselectfield_dj dialog(*m_module, many, record);
+    TemplateRecord record = twoItems();
+    RecipientFieldsDialog dialog(*m_module, many, record);
     play(&dialog, {{-1, -1, u"Button_QuanXuan"_s}, {-1, -1, u"Button_BaoCun"_s}});
     QCOMPARE(record.sxrCount(), 30);
     QCOMPARE(record.sxrName(30), u"字段30"_s);
@@ -204,8 +204,8 @@ void ItemFieldDialogTest::senderDialogKeepsSixty()
     QStringList many;
     for (int n = 1; n <= 61; ++n)
         many << u"发%1"_s.arg(n);
-    TDanJuCanShu record = twoItems();
-    TfxrprintField dialog(*m_module, many, record);
+    TemplateRecord record = twoItems();
+    SenderFieldsDialog dialog(*m_module, many, record);
     QCOMPARE(dialog.windowTitle(), u"发信人字段选择"_s);
     QVERIFY(!dialog.findChild<QComboBox *>(u"ComboBox_DuiQi"_s));
     play(&dialog, {{-1, -1, u"Button_QuanXuan"_s}, {0, -1, u"Button_PostDown"_s}, {-1, -1, u"Button_BaoCun"_s}});
@@ -217,19 +217,19 @@ void ItemFieldDialogTest::senderDialogKeepsSixty()
 
 void ItemFieldDialogTest::alignmentFollowsTheSlot()
 {
-    TDanJuCanShu record = twoItems();
-    Tselectfield_dj dialog(*m_module, recordFields, record);
+    TemplateRecord record = twoItems();
+    RecipientFieldsDialog dialog(*m_module, recordFields, record);
     auto *right = control<QListWidget>(&dialog, u"ListBox2"_s);
     auto *alignment = control<QComboBox>(&dialog, u"ComboBox_DuiQi"_s);
     right->setCurrentRow(1);
-    QCOMPARE(alignment->currentText(), TDanJuCanShu::rightAligned);
+    QCOMPARE(alignment->currentText(), TemplateRecord::rightAligned);
     right->setCurrentRow(0);
     QCOMPARE(alignment->currentIndex(), -1);
 
     alignment->setCurrentIndex(1);
     emit alignment->activated(1);
     // Stored at once, without "保存".
-    QCOMPARE(record.sxrDuiQi(1), TDanJuCanShu::centred);
+    QCOMPARE(record.sxrDuiQi(1), TemplateRecord::centred);
     QCOMPARE(record.sxrCount(), 2);
 }
 

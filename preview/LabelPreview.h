@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QScrollArea;
+
+namespace jianjie::data {
+class DataModule;
+}
+namespace jianjie::printing {
+class PrintTarget;
+}
+namespace jianjie::templates {
+class TemplateDocument;
+}
+namespace jianjie::labels {
+class LabelSheets;
+}
+
+namespace jianjie::preview {
+
+class PreviewBar;
+class SheetPanel;
+
+// Where the previews print: a new target for each run, or null when the system has no printer.
+using TargetFactory = std::function<std::shared_ptr<printing::PrintTarget>()>;
+
+// "打印预览窗口": one sheet of address labels at the chosen zoom, paged with "前一页" and
+// "后一页"; "打印" prints the sheet shown, a click on the caption "比例" prints all sheets.
+class LabelPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `paperWindow` opens the paper window of "设置纸张"; without one the button is not shown.
+    LabelPreview(data::DataModule &module, const templates::TemplateDocument &document, labels::LabelSheets &sheets,
+         TargetFactory targets, std::function<void()> paperWindow = {}, QWidget *parent = nullptr);
+
+    // The sheet shown, from 1; 0 when there is none.
+    qint64 page() const { return m_page; }
+    double zoom() const;
+
+public slots:
+    void PriorClick();
+    void NextClick();
+    void PrintClick();
+    void PrintAllClick();
+    void SetPaperClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showPage(qint64 page);
+    void placeSheet();
+
+    data::DataModule &m_module;
+    const templates::TemplateDocument &m_document;
+    labels::LabelSheets &m_sheets;
+    TargetFactory m_targets;
+    std::function<void()> m_paperWindow;
+    qint64 m_page = 0;
+
+    PreviewBar *m_bar = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_canvas = nullptr;
+    SheetPanel *m_panel = nullptr;
+};
+
+} // namespace jianjie::preview

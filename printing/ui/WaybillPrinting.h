@@ -1,0 +1,77 @@
+#pragma once
+
+#include "CommandTable.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace jianjie::printing {
+class PrintTarget;
+}
+namespace jianjie::printing::ui {
+struct PrinterChoice;
+}
+namespace jianjie::data {
+class DataModule;
+}
+namespace jianjie::records::ui {
+class RecordPage;
+}
+namespace jianjie::templates::ui {
+class DesignerPage;
+}
+
+namespace jianjie::printing::ui {
+
+// The main window's print commands on the template the designer page has open:
+// "打印当前快递单" (also the record page's "打印") and "批量打印快递单".
+class WaybillPrinting : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where forms can go and how a run gets its target.
+    struct Destinations
+    {
+        std::function<QStringList()> choices;
+        std::function<QString()> defaultChoice;
+        std::function<std::unique_ptr<printing::PrintTarget>(const QString &choice)> open;
+    };
+
+    // Prints to the system's printers or a PDF file.
+    WaybillPrinting(data::DataModule &module, templates::ui::DesignerPage &designer,
+                    records::ui::RecordPage &records, QWidget *window);
+
+    void setDestinations(Destinations destinations);
+
+    // "打印当前快递单", "批量打印快递单" and the tool bar's "预览".
+    platform::ui::CommandTable commands();
+
+    void printCurrent();
+    void printBatch();
+    // The toolbar's "预览": the label sheet preview for label templates, else the waybill preview.
+    void preview();
+
+signals:
+    // The check mark of "自动设置打印机" follows the batch dialog's.
+    void autoPrinterChanged(bool on);
+
+private:
+    bool templateOpen();
+    // Edits are saved before records are printed or previewed; false when some were not.
+    bool recordsSaved();
+    printing::ui::PrinterChoice printerChoice() const;
+
+    data::DataModule &m_module;
+    templates::ui::DesignerPage &m_designer;
+    records::ui::RecordPage &m_records;
+    QWidget *m_window;
+    Destinations m_destinations;
+};
+
+} // namespace jianjie::printing::ui

@@ -1,0 +1,111 @@
+#include "SearchCommands.h"
+
+#include "AccessRecordWindow.h"
+#include "BusyCursor.h"
+#include "DataModule.h"
+#include "RecordPage.h"
+#include "RecordTopBar.h"
+#include "SingleFieldSearch.h"
+#include "SingleFieldSearchWindow.h"
+
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace jianjie::search::ui {
+
+SearchCommands::SearchCommands(data::DataModule &module, records::ui::RecordPage &records,
+                               std::function<int()> shownPage, QWidget *window)
+    : QObject(window)
+    , m_module(module)
+    , m_records(records)
+    , m_shownPage(std::move(shownPage))
+    , m_window(window)
+    , m_search(new SingleFieldSearch(module, records.browser(), records.saver(), this))
+{
+    records::ui::RecordTopBar *bar = records.topBar();
+    connect(bar->searchValueEdit, &QLineEdit::returnPressed, this, &SearchCommands::quickSearch);
+    connect(bar->searchOperatorBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_search->searchOperator = SearchOperator(std::max(index, 0)); });
+    connect(&records, &records::ui::RecordPage::tableOpened, this,
+            [this] { m_records.topBar()->showField(m_search->rememberedField(false)); });
+    // A hidden menu item takes no keys; F2 still opens the combined search.
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), window);
+    connect(f2, &QShortcut::activated, this, &SearchCommands::askBeforeSearch);
+}
+
+platform::ui::CommandTable SearchCommands::commands()
+{
+    return {
+        {u"single_Field_Search"_s, [this] { openSingleFieldWindow(); }},
+        // The multi-condition window comes with the combined search; until then only the
+        // question about unsent changes belongs to this entry.
+        {u"zonghe_Search"_s, [this] { askBeforeSearch(); }},
+        {u"N56"_s, [this] { openAccessRecords(); }},
+    };
+}
+
+bool SearchCommands::askBeforeSearch()
+{
+    return !m_records.hasUnsentChanges() || m_module.confirm(u"执行查询会丢失未保存的数据,继续吗?"_s);
+}
+
+void SearchCommands::searchOneField(const QString &field, const QString &value)
+{
+    const platform::BusyCursor busy;
+    const int page = m_shownPage();
+    const auto view = page == 0   ? SingleFieldSearch::View::Records
+                      : page == 1 ? SingleFieldSearch::View::Templates
+                      : page == 2 ? SingleFieldSearch::View::Senders
+                                  : SingleFieldSearch::View::Other;
+    if (m_search->searchOneField(view, field, value) == SingleFieldSearch::Outcome::Searched)
+        m_records.loadGridLayout();
+}
+
+void SearchCommands::quickSearch()
+{
+    if (!askBeforeSearch())
+        return;
+    const records::ui::RecordTopBar *bar = m_records.topBar();
+    if (!bar->searchConditionSet()) {
+        m_module.showMessage(u"查询条件未设置正确！"_s);
+        return;
+    }
+    searchOneField(bar->searchFieldBox->currentText(), bar->searchValueEdit->text());
+}
+
+void SearchCommands::openSingleFieldWindow()
+{
+    if (!askBeforeSearch())
+        return;
+    const bool recordView = m_module.session().WindowNo == 1;
+    if (recordView && m_records.hasUnsentChanges()) {
+        m_module.showMessage(u"查询数据前请先保存数据！"_s);
+        return;
+    }
+    QStringList fields;
+    const QComboBox *box = m_records.topBar()->searchFieldBox;
+    for (int i = 0; recordView && i < box->count(); ++i)
+        fields << box->itemText(i);
+    SingleFieldSearchWindow window(
+        fields, *m_search, [this](const QString &field, const QString &value) { searchOneField(field, value); },
+        m_window);
+    window.exec();
+}
+
+void SearchCommands::openAccessRecords()
+{
+    if (!m_module.right(u"管理员"_s))
+        return;
+    {
+        AccessRecordWindow window(m_module, m_window);
+        window.exec();
+    }
+    emit accessRecordsClosed();
+}
+
+} // namespace jianjie::search::ui
