@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -64,6 +65,36 @@ private slots:
     {
         ProgramDir::setRoot({});
         m_dir.reset();
+    }
+
+    // What the build does beside the program each time: an edited template, a changed paper
+    // list (its name spelled in another case) and the database stay; a deleted default comes back.
+    void buildingTwiceKeepsTheUsersFiles()
+    {
+        const auto copyInstalled = [this] {
+            QProcess cmake;
+            cmake.start(QStringLiteral(JIANJIE_CMAKE_COMMAND),
+                        {u"-DSOURCE="_qs + QStringLiteral(JIANJIE_INSTALL_SOURCE), u"-DDEST="_qs + m_dir->path(),
+                         u"-P"_qs, QStringLiteral(JIANJIE_COPY_MISSING)});
+            QVERIFY(cmake.waitForFinished(60000));
+            QVERIFY2(cmake.exitCode() == 0, cmake.readAllStandardError().constData());
+        };
+        copyInstalled();
+        QVERIFY(QFile::exists(m_dir->filePath(u"danju/快递单.cs"_qs)));
+        put(u"danju/快递单.cs"_qs, QByteArray("edited"));
+        QVERIFY(QFile::remove(m_dir->filePath(u"set/paperList"_qs)));
+        put(u"set/PAPERLIST"_qs, QByteArray("A4\r\n"));
+        put(u"data/jianjie.db"_qs, QByteArray("database"));
+        QVERIFY(QFile::remove(m_dir->filePath(u"danju/信封.cs"_qs)));
+
+        copyInstalled();
+        QCOMPARE(bytesOf(u"danju/快递单.cs"_qs), QByteArray("edited"));
+        QCOMPARE(bytesOf(u"set/PAPERLIST"_qs), QByteArray("A4\r\n"));
+        QVERIFY(!QFile::exists(m_dir->filePath(u"set/paperList"_qs)));
+        QCOMPARE(bytesOf(u"data/jianjie.db"_qs), QByteArray("database"));
+        QFile installed(QStringLiteral(JIANJIE_INSTALL_SOURCE) + u"/danju/信封.cs"_qs);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(bytesOf(u"danju/信封.cs"_qs), installed.readAll());
     }
 
     void rootIsTheExecutableFolderUnlessSet()
