@@ -197,8 +197,11 @@ void RightsWindow::buildAccountPanel(QWidget *parent)
     for (int row = 0; row < 2; ++row) {
         const QString field = QString::fromUtf16(fields[row].second);
         label(field, QRect(10, 26 + 30 * row, 60, 20), accountBox);
-        named(new DBEdit(accountBox), QString::fromUtf16(fields[row].first), QRect(70, 24 + 30 * row, 134, 22))
-            ->setField(m_module.ygzh, field);
+        auto *edit = named(new DBEdit(accountBox), QString::fromUtf16(fields[row].first), QRect(70, 24 + 30 * row, 134, 22));
+        edit->setField(m_module.ygzh, field);
+        // An administrator sets passwords here, often with others looking at the screen.
+        if (field == u"密码")
+            edit->setEchoMode(QLineEdit::Password);
     }
     label(u"所属组名"_s, QRect(10, 86, 60, 20), accountBox);
     accountGroupBox = named(new DBComboBox(accountBox), u"DBComboBox1"_s, QRect(70, 84, 134, 22));

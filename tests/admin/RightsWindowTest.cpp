@@ -94,6 +94,7 @@ private slots:
     void tableRightsSave();
     void tableRightsKeptWhenTheNewListFails();
     void tableRightsTableMadeWhenMissing();
+    void passwordsAreMasked();
     void screenshot();
 
 private:
@@ -418,6 +419,41 @@ void RightsWindowTest::tableRightsTableMadeWhenMissing()
     QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
     QCOMPARE(m_desk->prompter.messages(), QStringList{u"保存成功！"_s});
     QCOMPARE(m_desk->column(u"select * from 表权限"_s, u"组名"_s), QStringList{u"管理员组"_s});
+}
+
+void RightsWindowTest::passwordsAreMasked()
+{
+    const QString password = u"Geheim42"_s;
+    test::runAsOtherDesk(m_server->host(),
+                         {u"insert into 员工账号 (用户名称,密码,所属组名) values ('李四','%1','管理员组')"_s.arg(password)});
+    openWindow();
+    clickNode(control<QTreeWidget>(u"TreeView1"_s), u"管理员组"_s);
+    clickNode(control<QTreeWidget>(u"TreeView2"_s), u"李四"_s);
+    QCOMPARE(control<QLineEdit>(u"DBEdit2"_s)->text(), u"李四"_s);
+
+    auto *edit = control<QLineEdit>(u"DBEdit3"_s);
+    QCOMPARE(edit->text(), password);
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    QVERIFY2(!edit->displayText().contains(password), qPrintable(edit->displayText()));
+    for (const QLineEdit *box : m_window->findChildren<QLineEdit *>())
+        QVERIFY2(!box->displayText().contains(password), qPrintable(box->objectName()));
+    auto *grid = control<QTableView>(u"DBGrid1"_s);
+    const QAbstractItemModel *model = grid->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row)
+            QVERIFY(model->index(row, column).data().toString() != password);
+    }
+
+    // Masked, the box still takes a new password.
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, u"x"_s);
+    QCOMPARE(m_desk->module.ygzh->fieldValue(u"密码"_s).toString(), password + u'x');
+
+    const QString file = QCoreApplication::applicationDirPath() + u"/Tqxglw-password.png"_s;
+    QVERIFY(m_window->grab().save(file));
 }
 
 void RightsWindowTest::screenshot()
