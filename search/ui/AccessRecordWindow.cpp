@@ -7,12 +7,18 @@
 #include "DatasetModel.h"
 #include "DataModule.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
@@ -44,6 +50,34 @@ Widget *named(Widget *widget, const QString &name)
     widget->setObjectName(name);
     return widget;
 }
+
+const QString sqlColumn = u"sql语句"_s;
+
+// The list's headers in the words of the window; the dataset keeps the table's column names,
+// which the searches need. A cell cut off at the column's edge shows whole as its tip.
+class CaptionedColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const QVariant name = QIdentityProxyModel::headerData(section, orientation, role);
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return name;
+        const QString column = name.toString();
+        if (column.compare(u"ID", Qt::CaseInsensitive) == 0)
+            return u"记录号"_s;
+        if (column.compare(sqlColumn, Qt::CaseInsensitive) == 0)
+            return u"SQL语句"_s;
+        return name;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return QIdentityProxyModel::data(index, role == Qt::ToolTipRole ? Qt::DisplayRole : role);
+    }
+};
 
 } // namespace
 
@@ -112,7 +146,9 @@ void AccessRecordWindow::buildControls()
     panelList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pages->addTab(panelList, u"单独显示"_s);
     recordGrid = named(new QTableView, u"DBGrid1"_s);
-    recordGrid->setModel(model);
+    auto *captioned = new CaptionedColumns(this);
+    captioned->setSourceModel(model);
+    recordGrid->setModel(captioned);
     recordGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     recordGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     recordGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -121,9 +157,36 @@ void AccessRecordWindow::buildControls()
     connect(new CurrentRowLink(panelList, m_module.fwjl), &CurrentRowLink::moved, this, &AccessRecordWindow::panelClicked);
     connect(new CurrentRowLink(recordGrid, m_module.fwjl), &CurrentRowLink::moved, this, &AccessRecordWindow::panelClicked);
 
+    // The panels and the list cut long statements short; here the current row's reads whole.
+    auto *sqlBox = named(new QGroupBox(u"SQL语句"_s), u"GroupBox1"_s);
+    sqlEdit = named(new QPlainTextEdit, u"DBMemo1"_s);
+    sqlEdit->setReadOnly(true);
+    sqlEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    auto *sqlLayout = new QVBoxLayout(sqlBox);
+    sqlLayout->setContentsMargins(4, 4, 4, 4);
+    sqlLayout->addWidget(sqlEdit);
+    connect(m_module.fwjl, &data::ClientDataset::currentRowChanged, this, &AccessRecordWindow::showSql);
+    connect(m_module.fwjl, &data::ClientDataset::reset, this, &AccessRecordWindow::showSql);
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(panelList), static_cast<QAbstractItemView *>(recordGrid)}) {
+        auto *copy = named(new QAction(u"复制SQL语句"_s, view), u"CopySql"_s);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        connect(copy, &QAction::triggered, this, &AccessRecordWindow::copySql);
+        view->addAction(copy);
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
+    auto *rows = new QSplitter(Qt::Vertical);
+    rows->addWidget(pages);
+    rows->addWidget(sqlBox);
+    rows->setStretchFactor(0, 1);
+    rows->setChildrenCollapsible(false);
+    rows->setSizes({440, 120});
+
     auto *split = new QSplitter;
     split->addWidget(userTree);
-    split->addWidget(pages);
+    split->addWidget(rows);
     split->setStretchFactor(1, 1);
     split->setSizes({170, 690});
 
@@ -194,6 +257,24 @@ void AccessRecordWindow::searchEntered()
 {
     const platform::BusyCursor busy;
     guarded([this] { m_query.search(columnBox->currentText(), searchEdit->text()); });
+}
+
+QString AccessRecordWindow::currentSql() const
+{
+    const data::ClientDataset &rows = *m_module.fwjl;
+    const int column = rows.isOpen() ? rows.fieldIndex(sqlColumn) : -1;
+    if (column < 0 || rows.currentRow() < 0)
+        return {};
+    return rows.fieldValue(column).toString().replace(u"\r\n"_s, u"\n"_s);
+}
+
+void AccessRecordWindow::showSql() { sqlEdit->setPlainText(currentSql()); }
+
+void AccessRecordWindow::copySql()
+{
+    const QString sql = currentSql();
+    if (!sql.isEmpty())
+        QGuiApplication::clipboard()->setText(sql);
 }
 
 void AccessRecordWindow::navigatorClicked() { showPosition(); }

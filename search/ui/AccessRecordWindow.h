@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QPlainTextEdit;
 class QTableView;
 class QTreeWidget;
 
@@ -33,6 +34,8 @@ private slots:
     void searchEntered();
     void navigatorClicked();
     void panelClicked();
+    void showSql();
+    void copySql();
     void leave();
 
 private:
@@ -41,6 +44,8 @@ private:
     void fillUserTree();
     void openAllRecords();
     void showPosition();
+    // The SQL text of the current row, one line per line.
+    QString currentSql() const;
     template<typename Step>
     void guarded(Step step);
 
@@ -53,6 +58,7 @@ private:
     QLineEdit *searchEdit = nullptr;
     QListView *panelList = nullptr;
     QTableView *recordGrid = nullptr;
+    QPlainTextEdit *sqlEdit = nullptr;
     QList<QLabel *> m_panels;
 };
 

@@ -3,11 +3,14 @@
 #include "TestMain.h"
 #include "AccessRecordWindow.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -42,6 +45,11 @@ private slots:
     void searchBox();
     void navigationShowsPosition();
     void onlyTheNewestRowsAreShown();
+    void sqlOfTheCurrentRowReadsWhole_data();
+    void sqlOfTheCurrentRowReadsWhole();
+    void copyTakesTheWholeSql_data();
+    void copyTakesTheWholeSql();
+    void listHeadersInChinese();
     void screenshot();
 
 private:
@@ -209,6 +217,73 @@ void AccessRecordWindowTest::onlyTheNewestRowsAreShown()
     QCOMPARE(rows.value(0, rows.fieldIndex(u"访问内容"_s)).toString(), u"第10049条"_s);
     QCOMPARE(rows.value(9999, rows.fieldIndex(u"访问内容"_s)).toString(), u"第50条"_s);
     QCOMPARE(position(), u"1/10000"_s);
+}
+
+void AccessRecordWindowTest::sqlOfTheCurrentRowReadsWhole_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("sql");
+    // Rows newest first: the search written by 张三 is the last of five.
+    QTest::newRow("twoLineStatementOnBothLines") << u"nbLast"_s
+                                                 << u"select * from 客户基本数据\nwhere 联系人 like '%王%'"_s;
+    QTest::newRow("followsTheNavigator") << u"nbFirst"_s << u"update 客户基本数据 set 权限组 ='销售部 财务'"_s;
+}
+
+void AccessRecordWindowTest::sqlOfTheCurrentRowReadsWhole()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, sql);
+    openWindow();
+    QTest::mouseClick(control<QToolButton>(u"nbNext"_s), Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton);
+    auto *box = control<QPlainTextEdit>(u"DBMemo1"_s);
+    QCOMPARE(box->toPlainText(), sql);
+    QVERIFY(box->isReadOnly());
+    QVERIFY(box->isVisible());
+    QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void AccessRecordWindowTest::copyTakesTheWholeSql_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("fromThePanels") << u"DBCtrlGrid1"_s;
+    QTest::newRow("fromTheList") << u"DBGrid1"_s;
+    QTest::newRow("fromTheSqlBox") << u"DBMemo1"_s;
+}
+
+void AccessRecordWindowTest::copyTakesTheWholeSql()
+{
+    QFETCH(QString, view);
+    // Longer than any panel or column shows.
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << u"union select 第%1列 from 客户基本数据 where 公司名称 like '%%有限公司%%'"_s.arg(i);
+    const QString sql = u"select 1"_s + u"\r\n"_s + lines.join(u"\r\n"_s);
+    m_desk->module.appendAccessRecord(u"综合查询数据:客户基本数据"_s, sql);
+    openWindow();
+    QGuiApplication::clipboard()->clear();
+
+    auto *pages = control<QTabWidget>(u"PageControl1"_s);
+    if (view == u"DBGrid1")
+        pages->setCurrentIndex(1);
+    auto *widget = control<QWidget>(view);
+    widget->setFocus();
+    if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
+        box->selectAll();
+    QTest::keySequence(widget, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(sql).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void AccessRecordWindowTest::listHeadersInChinese()
+{
+    openWindow();
+    const QAbstractItemModel *model = control<QTableView>(u"DBGrid1"_s)->model();
+    QStringList headers;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headers << model->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{u"记录号"_s, u"访问人"_s, u"访问日期"_s, u"访问时间"_s, u"访问内容"_s, u"SQL语句"_s}));
+    // The searches still go by the table's own column names.
+    QVERIFY(control<QComboBox>(u"ComboBox1"_s)->findText(u"sql语句"_s) >= 0);
 }
 
 void AccessRecordWindowTest::screenshot()
