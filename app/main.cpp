@@ -1,4 +1,5 @@
 #include "CjkFonts.h"
+#include "QtTranslations.h"
 #include "QtPrompter.h"
 #include "DataModule.h"
 #include "MainWindow.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     app::CjkFonts::install();
+    app::QtTranslations::install(application);
 
     data::DataModule module;
     platform::QtPrompter prompter;

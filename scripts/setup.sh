@@ -9,7 +9,7 @@ packages=(
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
   libsqlite3-dev libpq-dev postgresql
   libxlsxwriter-dev libcsv-dev libjpeg-dev
-  fonts-noto-cjk poppler-utils xvfb
+  fonts-noto-cjk poppler-utils xvfb qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do
