@@ -6,7 +6,9 @@
 #include "MessageDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -49,6 +51,20 @@ void setOk(bool *ok, bool value)
 {
     if (ok)
         *ok = value;
+}
+
+// Where a save dialog starts: `folder` may end in a proposed file name (one with a suffix).
+// A folder that is not there gives the home folder; the dialog would otherwise offer the
+// missing folder's name ("Documents") as the file name.
+QString saveStartPath(const QString &folder)
+{
+    const QFileInfo given(folder);
+    if (folder.isEmpty() || given.isDir())
+        return folder;
+    const bool proposesName = !given.suffix().isEmpty();
+    const QString wanted = proposesName ? given.absolutePath() : folder;
+    const QString existing = QFileInfo(wanted).isDir() ? wanted : QDir::homePath();
+    return proposesName ? QDir(existing).filePath(given.fileName()) : existing;
 }
 
 QString runFileDialog(QFileDialog &dialog, const QString &filter)
@@ -108,7 +124,7 @@ QString QtPrompter::openFileName(const QString &caption, const QString &folder,
 QString QtPrompter::saveFileName(const QString &caption, const QString &folder,
                                  const QString &filter, const QString &defaultSuffix)
 {
-    QFileDialog dialog(dialogParent(), caption, folder);
+    QFileDialog dialog(dialogParent(), caption, saveStartPath(folder));
     dialog.setObjectName(u"saveFileDialog"_s);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -5,7 +5,8 @@
 namespace jianjie::platform {
 
 // The prompter of the running program: modal windows over the active window, and the wait
-// cursor for busy scopes (an arrow again while a window asks something).
+// cursor for busy scopes (an arrow again while a window asks something). The save dialog's
+// `folder` may end in the file name to propose, e.g. ".../快递单_2024-05-01.pdf".
 class QtPrompter : public Prompter
 {
 public:

@@ -110,6 +110,8 @@ private slots:
     void inputBox();
     void openFile();
     void saveFileAddsDefaultSuffix();
+    void saveFileStartsOnTheProposedName_data();
+    void saveFileStartsOnTheProposedName();
     void fontKeepsFaceStyleSizeAndColour();
     void fontOutsideStandardColoursKept();
     void fontCancelledKeepsInitial();
@@ -331,6 +333,48 @@ void TestQtPrompter::saveFileAddsDefaultSuffix()
                                    u"Microsoft文件(*.xls)|*.xls"_s, u"*.xls"_s),
              folder.filePath(u"导出.xls"_s));
     QVERIFY(step.closedByStep);
+}
+
+void TestQtPrompter::saveFileStartsOnTheProposedName_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QString>("name");
+
+    const QString proposal = u"顺丰快递单_2024-05-01.pdf"_s;
+    QTest::newRow("proposedNameInItsFolder") << proposal << true << proposal;
+    QTest::newRow("missingFolderIsNotOfferedAsTheName") << u"Documents"_s << false << QString();
+    QTest::newRow("proposedNameInAMissingFolderGoesHome") << u"Documents/"_s + proposal << false << proposal;
+}
+
+void TestQtPrompter::saveFileStartsOnTheProposedName()
+{
+    QFETCH(QString, given);
+    QFETCH(bool, folderExists);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString startFolder = folderExists ? QDir(folder.path()).absolutePath() : QDir::homePath();
+
+    QtPrompter prompter;
+    QString shownFolder;
+    QString shownName;
+    ModalStep step([&](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        QVERIFY(dialog);
+        shownFolder = dialog->directory().absolutePath();
+        auto *nameBox = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        QVERIFY(nameBox);
+        shownName = nameBox->text();
+        QVERIFY(dialog->grab().save(u"saveFileDialog.png"_s));
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QVERIFY(prompter.saveFileName(u"保存为PDF文件"_s, folder.filePath(given), u"PDF文件(*.pdf)|*.pdf"_s,
+                                  u"pdf"_s)
+                .isEmpty());
+    QVERIFY(step.closedByStep);
+    QCOMPARE(shownFolder, startFolder);
+    QCOMPARE(shownName, name);
 }
 
 void TestQtPrompter::fontKeepsFaceStyleSizeAndColour()
