@@ -65,7 +65,9 @@ LoginWindow::LoginWindow(data::DataModule &module, QWidget *parent)
     , m_module(module)
 {
     buildControls();
-    serverBox->setCurrentIndex(LoginLists::readServerIndex());
+    // Until one is chosen the entry shown is the one the login goes to.
+    const int chosen = LoginLists::readServerIndex();
+    serverBox->setCurrentIndex(chosen >= 0 ? chosen : ServerHosts::defaultEntry);
     connect(serverBox, &QComboBox::currentIndexChanged, this, &LoginWindow::serverChosen);
     m_lists.load();
     // A fresh install offers the account every new database starts with.
@@ -122,10 +124,9 @@ void LoginWindow::buildControls()
     loginButton->setObjectName(u"Button1"_s);
     exitButton = new QPushButton(u"退出"_s, this);
     exitButton->setObjectName(u"Button2"_s);
-    for (QPushButton *button : {loginButton, exitButton}) {
+    for (QPushButton *button : {loginButton, exitButton})
         button->setFont(songFont(12));
-        button->setAutoDefault(false);
-    }
+    loginButton->setDefault(true);
     loginButton->setGeometry(110, 178, 75, 26);
     exitButton->setGeometry(218, 178, 75, 26);
     connect(loginButton, &QPushButton::clicked, this, &LoginWindow::tryLogin);
@@ -189,7 +190,9 @@ void LoginWindow::passwordEntered()
         m_module.showMessage(u"用户密码不能为空！"_s);
         return;
     }
+    // The password is the last thing typed: Enter there logs in, as in any login window.
     loginButton->setFocus();
+    tryLogin();
 }
 
 void LoginWindow::serverChosen(int index)

@@ -47,9 +47,13 @@ private slots:
     void loginChecks();
     void listsUpdatedEvenWhenLoginFails();
     void noEntrySelectedGoesToSecondEntry();
+    void firstStartLogsInOnSecondEntry();
     void changingServerEntryIsRemembered();
     void enterKey_data();
     void enterKey();
+    void enterLogsIn_data();
+    void enterLogsIn();
+    void exitButtonTakesEnter();
     void leavingKeepsLoginFailed_data();
     void leavingKeepsLoginFailed();
 
@@ -153,14 +157,16 @@ void LoginWindowTest::startsFromListFiles_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("database");
 
+    // Without a readable choice the entry shown is 服务器二, the one the login then goes to.
     const QStringList none;
-    QTest::newRow("freshInstallOffersDefaultAccount")
-        << none << none << none << -1 << u"admin"_s << u"笺捷"_s;
+    QTest::newRow("freshInstallOffersDefaultAccountOnSecondEntry")
+        << none << none << none << 1 << u"admin"_s << u"笺捷"_s;
     QTest::newRow("lastChoicesShownFirst") << QStringList{u"2"_s} << QStringList{u"小王"_s, u"admin"_s}
                                            << QStringList{u"二店"_s, u"一店"_s} << 2 << u"小王"_s << u"二店"_s;
-    QTest::newRow("junkServerIndexSelectsNone") << QStringList{u"服务器三"_s} << none << none << -1 << u"admin"_s
-                                                << u"笺捷"_s;
-    QTest::newRow("serverIndexPastLastEntry") << QStringList{u"4"_s} << none << none << -1 << u"admin"_s << u"笺捷"_s;
+    QTest::newRow("junkServerIndexShowsSecondEntry") << QStringList{u"服务器三"_s} << none << none << 1
+                                                     << u"admin"_s << u"笺捷"_s;
+    QTest::newRow("serverIndexPastLastEntryShowsSecondEntry") << QStringList{u"4"_s} << none << none << 1
+                                                              << u"admin"_s << u"笺捷"_s;
 }
 
 void LoginWindowTest::startsFromListFiles()
@@ -181,6 +187,8 @@ void LoginWindowTest::startsFromListFiles()
 
     LoginWindow &window = openWindow();
     QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->currentIndex(), entry);
+    QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->currentText(),
+             (QStringList{u"服务器一"_s, u"服务器二"_s, u"服务器三"_s, u"服务器四"_s}.at(entry)));
     QCOMPARE(control<QComboBox>(u"ComboBox2"_s)->currentText(), user);
     QCOMPARE(control<QComboBox>(u"ComboBox2"_s)->count(), users.size());
     QCOMPARE(control<QComboBox>(u"ComboBox3"_s)->currentText(), database);
@@ -272,11 +280,22 @@ void LoginWindowTest::listsUpdatedEvenWhenLoginFails()
 void LoginWindowTest::noEntrySelectedGoesToSecondEntry()
 {
     LoginWindow &window = openWindow();
-    QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->currentIndex(), -1);
+    control<QComboBox>(u"ComboBox1"_s)->setCurrentIndex(-1);
     QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
     QCOMPARE(m_prompter->messages(), QStringList());
     QVERIFY(!window.loginFailed());
     QVERIFY(!m_folder->exists(u"ServerNameList.Cfg"_s));
+}
+
+void LoginWindowTest::firstStartLogsInOnSecondEntry()
+{
+    LoginWindow &window = openWindow();
+    QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->currentText(), u"服务器二"_s);
+    QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QVERIFY(!window.loginFailed());
+    QCOMPARE(m_module->session().ServerChoice, u"服务器二"_s);
+    QCOMPARE(m_folder->readList(u"ServerNameList.Cfg"_s), QStringList{u"1"_s});
 }
 
 void LoginWindowTest::changingServerEntryIsRemembered()
@@ -284,7 +303,7 @@ void LoginWindowTest::changingServerEntryIsRemembered()
     openWindow();
     auto *servers = control<QComboBox>(u"ComboBox1"_s);
     servers->setFocus();
-    QTest::keyClick(servers, Qt::Key_Down);
+    QTest::keyClick(servers, Qt::Key_Up);
     QCOMPARE(servers->currentIndex(), 0);
     QCOMPARE(m_folder->readList(u"ServerNameList.Cfg"_s), QStringList{u"0"_s});
     servers->setCurrentIndex(3);
@@ -309,7 +328,6 @@ void LoginWindowTest::enterKey_data()
         << u"ComboBox2"_s << u"小李"_s << u"Edit1"_s << none << u"YongHuNameList.Cfg"_s;
     QTest::newRow("emptyPasswordWarnsAndStays") << u"Edit1"_s << QString() << u"Edit1"_s
                                                 << QStringList{u"用户密码不能为空！"_s} << QString();
-    QTest::newRow("passwordMovesToLoginButton") << u"Edit1"_s << u"1"_s << u"Button1"_s << none << QString();
 }
 
 void LoginWindowTest::enterKey()
@@ -337,6 +355,49 @@ void LoginWindowTest::enterKey()
         QCOMPARE(m_folder->readList(listFile), QStringList{text});
     else
         QVERIFY(!m_folder->exists(u"YongHuNameList.Cfg"_s) && !m_folder->exists(u"zhangtaoList.Cfg"_s));
+}
+
+void LoginWindowTest::enterLogsIn_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("passwordBoxLogsIn") << u"Edit1"_s << u"1"_s << QStringList();
+    QTest::newRow("loginButtonTakesEnter") << u"Button1"_s << u"1"_s << QStringList();
+    QTest::newRow("wrongPasswordStaysOnLoginButton") << u"Edit1"_s << u"2"_s << QStringList{wrongAccountMessage()};
+}
+
+void LoginWindowTest::enterLogsIn()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, password);
+    QFETCH(QStringList, messages);
+
+    LoginWindow &window = openWindow();
+    control<QLineEdit>(u"Edit1"_s)->setText(password);
+    control<QWidget>(focus)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    const bool succeeds = messages.isEmpty();
+    QCOMPARE(m_prompter->messages(), messages);
+    QCOMPARE(window.loginFailed(), !succeeds);
+    QCOMPARE(window.isVisible(), !succeeds);
+    QCOMPARE(m_module->sk().isOpen(), succeeds);
+    if (succeeds)
+        QCOMPARE(m_module->session().ServerChoice, u"服务器二"_s);
+    else
+        QCOMPARE(window.focusWidget()->objectName(), u"Button1"_s);
+}
+
+void LoginWindowTest::exitButtonTakesEnter()
+{
+    LoginWindow &window = openWindow();
+    control<QPushButton>(u"Button2"_s)->setFocus();
+    QTest::keyClick(control<QPushButton>(u"Button2"_s), Qt::Key_Return);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.loginFailed());
+    QVERIFY(!m_module->sk().isOpen());
 }
 
 void LoginWindowTest::leavingKeepsLoginFailed_data()
