@@ -35,6 +35,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -70,6 +72,45 @@ void showValue(QSpinBox *spin, int value)
     spin->setValue(value);
 }
 
+// The groups below the paper keep their height; on a screen narrower than they are they
+// scroll sideways, so the page never pushes the template tree out of the window.
+class SidewaysScroller : public QScrollArea
+{
+public:
+    explicit SidewaysScroller(QWidget *content)
+    {
+        setObjectName(QStringLiteral("ScrollBox_CanShu"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setWidget(content);
+    }
+
+    QSize sizeHint() const override { return {widget()->sizeHint().width(), neededHeight()}; }
+    QSize minimumSizeHint() const override { return {0, neededHeight()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // The scroll bar comes and goes with the width and takes its height from the groups.
+        if (scrolls() != m_scrolled) {
+            m_scrolled = scrolls();
+            updateGeometry();
+        }
+    }
+
+private:
+    bool scrolls() const { return width() < widget()->minimumSizeHint().width(); }
+    int neededHeight() const
+    {
+        return widget()->sizeHint().height() + (scrolls() ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+
+    bool m_scrolled = false;
+};
+
 } // namespace
 
 DesignerPage::DesignerPage(data::DataModule &module, QWidget *parent)
@@ -89,14 +130,16 @@ void DesignerPage::buildControls()
     connect(m_paper, &PaperView::messageBoxDoubleClicked, this, &DesignerPage::editMessageBox);
     connect(m_paper, &PaperView::iconDoubleClicked, this, &DesignerPage::adjustIcon);
 
-    auto *bottom = new QHBoxLayout;
+    auto *groups = new QWidget;
+    auto *bottom = new QHBoxLayout(groups);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(buildParameters());
     bottom->addWidget(buildItemGroup(ItemGroup::Sxr), 1);
     bottom->addWidget(buildItemGroup(ItemGroup::Fxr), 1);
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_paper, 1);
-    left->addLayout(bottom);
+    left->addWidget(new SidewaysScroller(groups));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
