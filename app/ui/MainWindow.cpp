@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "DesignerCommands.h"
 #include "DesignerPage.h"
+#include "ExchangeCommands.h"
 #include "LoginWindow.h"
 #include "MainMenus.h"
 #include "MenuRights.h"
@@ -125,6 +126,7 @@ void MainWindow::wireCommands()
     wireCommands(this, m_printing->commands());
     wireCommands(this, templates::ui::designerCommands(*m_designer, this));
     wireCommands(this, admin::ui::adminCommands(m_module, this));
+    wireCommands(this, exchange::ui::exchangeCommands(m_module, this));
     wireCommands(this, {
                            {u"SaveButton"_s, [this] { saveShownPage(); }},
                            {u"About1"_s, [this] { AboutWindow(this).exec(); }},
@@ -242,6 +244,7 @@ void MainWindow::runStartup()
     applyMenuRights();
     showRecordView();
     m_records->buildFormView();
+    exchange::ui::showImportGuideAtStart(m_module, this);
 }
 
 void MainWindow::emptyAccessRecords()

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ColumnMapping.h"
+#include "DryRun.h"
+#include "ImportError.h"
+#include "TargetField.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace jianjie::data {
+class DataModule;
+}
+
+namespace jianjie::exchange {
+
+// Stores the rows of a marketplace order file in the open record table. Rows go through the
+// record dataset, so the record rules stamp each one as if it were typed, and are sent to the
+// server in batches; the dataset never holds more than one batch. The same checks decide the
+// dry run and the run, so what the dry run promises is what is stored. UI thread only.
+class OrderImport {
+public:
+    static constexpr int batchRows = 1000;
+
+    struct Progress {
+        std::function<void(int rowsDone)> rows;
+        // Asked between batches and while the file is read; true stops cleanly.
+        std::function<bool()> cancelled;
+    };
+
+    struct Report {
+        int stored = 0;            // rows the server stored
+        int refusedByServer = 0;   // rows of a sent batch the server did not store
+        bool cancelled = false;
+        QString failure;           // why the run ended early; empty when it did not
+        ImportError readError;
+        DryRunSummary checks;      // the rows as the checks saw them up to the end of the run
+    };
+
+    explicit OrderImport(data::DataModule &module);
+
+    // The record table's fields a column may fill, with their types and sizes, from an empty
+    // query of the open table. Throws when the server fails.
+    QList<TargetField> targetFields();
+    QStringList targetNames();
+    // Order numbers the table holds in `field`; empty when the field is empty.
+    QSet<QString> ordersInTable(const QString &field);
+
+    // The rights an import needs, in order; the first one the user lacks, or empty.
+    QString missingRight() const;
+
+    // Reads and checks every row, stores nothing.
+    DryRunSummary dryRun(const QString &path, const ColumnMapping &mapping, const DryRunOptions &options,
+                         const Progress &progress, ImportError *error);
+    // Stores the rows the checks let through, then reloads the record page's query and leaves
+    // an access record of what was stored.
+    Report run(const QString &path, const ColumnMapping &mapping, const DryRunOptions &options,
+               const Progress &progress);
+
+private:
+    void sendBatch(Report &report, int rowsInBatch);
+    void openEmpty();
+
+    data::DataModule &m_module;
+    QList<TargetField> m_fields;
+};
+
+} // namespace jianjie::exchange
