@@ -3,6 +3,9 @@
 #include "PrinterTarget.h"
 #include "Prompter.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace jianjie::printing::ui {
@@ -28,12 +31,25 @@ QString PrintDestination::defaultRefused(const QString &printer, const QString &
     return QStringLiteral("不能将“%1”设为默认打印机：%2").arg(printer, reason);
 }
 
-std::unique_ptr<PrintTarget> PrintDestination::open(const QString &choice)
+std::unique_ptr<PrintTarget> PrintDestination::open(const QString &choice) { return openFor(choice, QString()); }
+
+QString PrintDestination::proposedPdfFile(const QString &form, const QDate &date)
+{
+    QString name = form.trimmed().isEmpty() ? QStringLiteral("快递单") : form.trimmed();
+    // Template names are typed freely; these characters cannot stand in a file name everywhere.
+    static const QRegularExpression notInFileNames(QStringLiteral(R"([\\/:*?"<>|])"));
+    name.replace(notInFileNames, QStringLiteral("_"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return QDir(folder).filePath(name + u'_' + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf"));
+}
+
+std::unique_ptr<PrintTarget> PrintDestination::openFor(const QString &choice, const QString &form)
 {
     if (choice != pdfChoice)
         return std::make_unique<PrinterTarget>(choice);
     const QString file = platform::Prompter::instance().saveFileName(
-        QStringLiteral("保存为PDF文件"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QStringLiteral("保存为PDF文件"), proposedPdfFile(form, QDate::currentDate()),
         QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return nullptr;

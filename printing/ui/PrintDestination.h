@@ -2,6 +2,7 @@
 
 #include "PrintTarget.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ public:
     // A target for `choice`; for the PDF choice the user names the file first. nullptr when the
     // user cancelled.
     static std::unique_ptr<PrintTarget> open(const QString &choice);
+    // The same for forms of the template `form`, whose name the PDF file is first offered under.
+    static std::unique_ptr<PrintTarget> openFor(const QString &choice, const QString &form);
+    // The PDF file first offered for `form` on `date`: "顺丰快递单_2024-05-01.pdf" in the
+    // documents folder, or in the home folder where there is none.
+    static QString proposedPdfFile(const QString &form, const QDate &date);
 };
 
 } // namespace jianjie::printing::ui

@@ -31,7 +31,10 @@ WaybillPrinting::WaybillPrinting(data::DataModule &module, templates::ui::Design
     , m_designer(designer)
     , m_records(records)
     , m_window(window)
-    , m_destinations{&PrintDestination::choices, &PrintDestination::defaultChoice, &PrintDestination::open}
+    , m_destinations{&PrintDestination::choices, &PrintDestination::defaultChoice,
+                     [&designer](const QString &choice) {
+                         return PrintDestination::openFor(choice, designer.document().name());
+                     }}
 {
     QPushButton *print = records.topBar()->printButton;
     print->setEnabled(true);

@@ -1,0 +1,84 @@
+#include "PrintDestination.h"
+
+#include "ScriptedPrompter.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace jianjie;
+using namespace Qt::StringLiterals;
+using printing::ui::PrintDestination;
+
+// The PDF file a print run first offers, in a home folder of the test's own.
+class PrintDestinationTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QByteArray m_oldHome;
+    QByteArray m_oldConfig;
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        m_oldHome = qgetenv("HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(m_home->path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->filePath(u".config"_s)));
+    }
+
+    void cleanup()
+    {
+        qputenv("HOME", m_oldHome);
+        if (m_oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        m_home.reset();
+    }
+
+    void proposedFile_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("documentsFolder");
+        QTest::addColumn<QString>("file");
+
+        QTest::newRow("formAndDayInDocuments") << u"顺丰快递单"_s << true << u"Documents/顺丰快递单_2024-05-01.pdf"_s;
+        QTest::newRow("noDocumentsFolderIsNotTheName") << u"顺丰快递单"_s << false << u"顺丰快递单_2024-05-01.pdf"_s;
+        QTest::newRow("noFormIsAWaybill") << QString() << true << u"Documents/快递单_2024-05-01.pdf"_s;
+        QTest::newRow("separatorsInTheNameReplaced") << u"EMS/国际:特快*"_s << true
+                                                     << u"Documents/EMS_国际_特快__2024-05-01.pdf"_s;
+    }
+
+    void proposedFile()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, documentsFolder);
+        QFETCH(QString, file);
+        if (documentsFolder)
+            QVERIFY(QDir(m_home->path()).mkdir(u"Documents"_s));
+        QCOMPARE(PrintDestination::proposedPdfFile(form, QDate(2024, 5, 1)), m_home->filePath(file));
+    }
+
+    void pdfChoiceOffersTheProposedFile()
+    {
+        QVERIFY(QDir(m_home->path()).mkdir(u"Documents"_s));
+        platform::ScriptedPrompter prompter;
+        platform::Prompter::setInstance(&prompter);
+        prompter.answerSaveFile(QString());
+        QVERIFY(!PrintDestination::openFor(PrintDestination::pdfChoice, u"A4地址标签"_s));
+        platform::Prompter::setInstance(nullptr);
+
+        QCOMPARE(prompter.calls().size(), 1);
+        const platform::ScriptedPrompter::Call call = prompter.calls().first();
+        QCOMPARE(call.kind, platform::ScriptedPrompter::Kind::SaveFile);
+        const QString day = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        QCOMPARE(call.args.value(1), m_home->filePath(u"Documents/A4地址标签_%1.pdf"_s.arg(day)));
+    }
+};
+
+JIANJIE_TEST_MAIN(PrintDestinationTest)
+#include "PrintDestinationTest.moc"
