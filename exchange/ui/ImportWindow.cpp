@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "DataModule.h"
+#include "ImportReportText.h"
 #include "MappingMemory.h"
 #include "OrderFileReader.h"
 #include "OrderSheet.h"
@@ -238,12 +239,7 @@ void ImportWindow::loadChosenFile()
     m_orderColumn->clear();
     m_orderColumn->addItem(u"（不检查重复）"_s);
     m_orderColumn->addItems(headers);
-    for (int column = 0; column < headers.size(); ++column) {
-        if (headers.at(column).contains(u"订单"_s) && headers.at(column).contains(u"号"_s)) {
-            m_orderColumn->setCurrentIndex(column + 1);
-            break;
-        }
-    }
+    m_orderColumn->setCurrentIndex(ImportReportText::guessOrderColumn(headers) + 1);
     m_summary->clear();
     setStatus(u"共%1条数据"_s.arg(m_rowCount));
 }
@@ -292,15 +288,7 @@ std::optional<DryRunOptions> ImportWindow::checkOptions()
 
 void ImportWindow::showSummary(const DryRunSummary &summary)
 {
-    QStringList lines{u"文件共%1条数据"_s.arg(summary.rowsRead), u"可以导入：%1条"_s.arg(summary.toStore),
-                      u"不能导入：%1条"_s.arg(summary.refused),
-                      u"文件中重复的订单：%1条"_s.arg(summary.duplicatesInFile),
-                      u"数据表中已有的订单：%1条"_s.arg(summary.duplicatesInTable)};
-    for (const RefusedRow &row : summary.refusedRows)
-        lines << u"第%1行：%2"_s.arg(row.line).arg(row.reasons.join(u"；"_s));
-    for (const DuplicateRow &row : summary.duplicateRows)
-        lines << u"第%1行：订单号%2重复"_s.arg(row.line).arg(row.orderNumber);
-    m_summary->setPlainText(lines.join(u'\n'));
+    m_summary->setPlainText(ImportReportText::checkLines(summary).join(u'\n'));
 }
 
 void ImportWindow::importRows()
@@ -341,9 +329,7 @@ void ImportWindow::importRows()
         m_module.showMessage(u"没有可以导入的数据！"_s);
         return;
     }
-    if (!m_module.confirm(u"可以导入%1条数据，不能导入%2条，重复%3条。\r开始导入吗？"_s.arg(summary.toStore)
-                              .arg(summary.refused)
-                              .arg(summary.duplicatesInFile + summary.duplicatesInTable)))
+    if (!m_module.confirm(ImportReportText::question(summary)))
         return;
 
     OrderImport::Report report;
@@ -356,28 +342,7 @@ void ImportWindow::importRows()
         setStatus(u"对应号没有保存：%1"_s.arg(error));
     else
         setStatus(u"已经完成导入数据：%1条"_s.arg(report.stored));
-    m_module.showMessage(reportText(report));
-}
-
-QString ImportWindow::reportText(const OrderImport::Report &report) const
-{
-    QStringList lines;
-    if (!report.failure.isEmpty())
-        lines << u"导入数据保存失败！"_s << u"已经保存%1条数据。"_s.arg(report.stored);
-    else if (report.readError)
-        lines << report.readError.message() << u"已经保存%1条数据。"_s.arg(report.stored);
-    else if (report.cancelled)
-        lines << u"导入已取消，已经保存%1条数据。"_s.arg(report.stored);
-    else
-        lines << u"共完成%1条数据导入完成"_s.arg(report.stored);
-    if (report.refusedByServer > 0)
-        lines << u"服务器拒绝%1条数据。"_s.arg(report.refusedByServer);
-    if (report.checks.refused > 0)
-        lines << u"不能导入%1条数据。"_s.arg(report.checks.refused);
-    const int duplicates = report.checks.duplicatesInFile + report.checks.duplicatesInTable;
-    if (duplicates > 0)
-        lines << u"重复的订单%1条。"_s.arg(duplicates);
-    return lines.join(u'\r');
+    m_module.showMessage(ImportReportText::resultLines(report).join(u'\r'));
 }
 
 } // namespace jianjie::exchange::ui

@@ -43,7 +43,6 @@ private:
     bool takeTypedNumbers();
     std::optional<DryRunOptions> checkOptions();
     void showSummary(const DryRunSummary &summary);
-    QString reportText(const OrderImport::Report &report) const;
     void setStatus(const QString &text);
 
     data::DataModule &m_module;
