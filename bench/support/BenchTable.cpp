@@ -187,7 +187,7 @@ qint64 percentile(QList<qint64> values, double share)
 }
 
 void printComparison(const QString &what, const char *baseline, int rounds, const std::function<qint64()> &served,
-                     const std::function<qint64()> &direct)
+                     const std::function<qint64()> &direct, double target)
 {
     served();
     direct();
@@ -198,8 +198,8 @@ void printComparison(const QString &what, const char *baseline, int rounds, cons
     }
     const double s = double(median(servedTimes)) / 1e6;
     const double d = double(median(directTimes)) / 1e6;
-    std::printf("%s: jianjie-server %.2f ms, %s %.2f ms, ratio %.2f (target <= 1.3)\n", qPrintable(what), s, baseline, d,
-                s / d);
+    std::printf("%s: jianjie-server %.2f ms, %s %.2f ms, ratio %.2f (target <= %.1f)\n", qPrintable(what), s, baseline,
+                d, s / d, target);
     std::fflush(stdout);
 }
 

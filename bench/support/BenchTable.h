@@ -56,7 +56,7 @@ qint64 percentile(QList<qint64> values, double share);
 // Runs both once, then `rounds` times in turn, and prints the median times of the way
 // through the server and of `baseline`, and their ratio, after `what`.
 void printComparison(const QString &what, const char *baseline, int rounds, const std::function<qint64()> &served,
-                     const std::function<qint64()> &direct);
+                     const std::function<qint64()> &direct, double target = 1.3);
 
 // Resident set size of this process in bytes.
 qint64 residentBytes();
