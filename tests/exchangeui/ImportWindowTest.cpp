@@ -227,6 +227,8 @@ private slots:
         window.loadChosenFile();
         m_prompter.answerConfirm(true);
         window.importRows();
+        window.resize(1000, 680);
+        QVERIFY(window.grab().save(u"Tindata_access.png"_s));
         QCOMPARE(m_prompter.messages(), QStringList{u"共完成2345条数据导入完成"_s});
         QCOMPARE(count(u"1=1"_s), before + 2345);
         QCOMPARE(count(u"订单编号 like 'F-%'"_s), 2345);
