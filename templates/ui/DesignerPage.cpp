@@ -94,21 +94,33 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QScrollArea::resizeEvent(event);
-        // The scroll bar comes and goes with the width and takes its height from the groups.
-        if (scrolls() != m_scrolled) {
-            m_scrolled = scrolls();
-            updateGeometry();
-        }
+        followScrollBar();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool filtered = QScrollArea::eventFilter(watched, event);
+        // Other captions in the item boxes change how wide the groups are.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            followScrollBar();
+        return filtered;
     }
 
 private:
     bool scrolls() const { return width() < widget()->minimumSizeHint().width(); }
     int neededHeight() const
     {
-        return widget()->sizeHint().height() + (scrolls() ? horizontalScrollBar()->sizeHint().height() : 0);
+        m_hintHasScrollBar = scrolls();
+        return widget()->sizeHint().height() + (m_hintHasScrollBar ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+    // The height last asked for may have been worked out for another width.
+    void followScrollBar()
+    {
+        if (scrolls() != m_hintHasScrollBar)
+            updateGeometry();
     }
 
-    bool m_scrolled = false;
+    mutable bool m_hintHasScrollBar = false;
 };
 
 } // namespace
@@ -253,6 +265,7 @@ QWidget *DesignerPage::buildItemGroup(ItemGroup group)
         grid->addWidget(check, (n - 1) / 4, (n - 1) % 4);
         boxes << check;
     }
+    grid->setVerticalSpacing(4);
     auto *fields = new QHBoxLayout;
     fields->addWidget(new QLabel(QStringLiteral("邮码间距")));
     if (sxr) {
@@ -269,20 +282,25 @@ QWidget *DesignerPage::buildItemGroup(ItemGroup group)
         fields->addWidget(senderPitchBox);
     }
     fields->addStretch(1);
+    // The recipient's three buttons get a row of their own, so the groups fit a 1366 pixel screen.
+    auto *buttons = sxr ? new QHBoxLayout : fields;
     if (sxr) {
         auto *icon = named(new QPushButton(QStringLiteral("设置图标")), QStringLiteral("set_tb"));
         auto *messages = named(new QPushButton(QStringLiteral("设置留言")), QStringLiteral("Button6"));
         messages->setToolTip(QStringLiteral("设置留言数量"));
         connect(icon, &QPushButton::clicked, this, &DesignerPage::adjustIcon);
         connect(messages, &QPushButton::clicked, this, &DesignerPage::setMessageCount);
-        fields->addWidget(icon);
-        fields->addWidget(messages);
+        buttons->addStretch(1);
+        buttons->addWidget(icon);
+        buttons->addWidget(messages);
     }
     auto *define = named(new QPushButton(QStringLiteral("定义选项")), sxr ? QStringLiteral("Button12") : QStringLiteral("Button1"));
     define->setToolTip(sxr ? QStringLiteral("定义收信人打印内容") : QStringLiteral("定义发信人打印内容"));
     connect(define, &QPushButton::clicked, this, sxr ? &DesignerPage::chooseRecipientFields : &DesignerPage::chooseSenderFields);
-    fields->addWidget(define);
+    buttons->addWidget(define);
     grid->addLayout(fields, BoxCount / 4, 0, 1, 4);
+    if (sxr)
+        grid->addLayout(buttons, BoxCount / 4 + 1, 0, 1, 4);
     resetItemBoxes(group);
     return box;
 }

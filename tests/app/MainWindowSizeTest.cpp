@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -79,19 +81,23 @@ void MainWindowSizeTest::cleanupTestCase()
 void MainWindowSizeTest::designerFitsTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::newRow("laptop1366x768") << QSize(1366, 768);
-    QTest::newRow("small1024x700") << QSize(1024, 700);
+    // Whether the groups below the paper fit side by side, or scroll sideways.
+    QTest::addColumn<bool>("groupsSideBySide");
+    QTest::newRow("laptop1366x768") << QSize(1366, 768) << true;
+    QTest::newRow("small1024x700") << QSize(1024, 700) << false;
 }
 
 void MainWindowSizeTest::designerFitsTheScreen()
 {
     QFETCH(QSize, screen);
+    QFETCH(bool, groupsSideBySide);
     m_window->resize(screen);
     auto *pages = m_window->findChild<QTabWidget *>(u"PageControl1"_s);
     QVERIFY(pages);
     pages->setCurrentIndex(1);
     QTRY_COMPARE(m_window->size(), screen);
     QVERIFY(m_window->minimumSizeHint().width() <= screen.width());
+    QTest::qWait(100);
 
     const QStringList controls{u"TreeView3"_s, u"Edit11"_s, u"BitBtn9"_s};
     for (const QString &name : controls) {
@@ -109,8 +115,26 @@ void MainWindowSizeTest::designerFitsTheScreen()
     QVERIFY(tree->topLevelItemCount() > 0);
     QVERIFY(tree->height() >= 100);
 
+    // The groups below the paper show their whole height; what is off to the side scrolls in.
+    auto *groups = m_window->findChild<QScrollArea *>(u"ScrollBox_CanShu"_s);
+    QVERIFY(groups);
+    QScrollBar *sideways = groups->horizontalScrollBar();
+    QCOMPARE(sideways->isVisible(), !groupsSideBySide);
+    for (const QString &name : {u"GroupBox_CanShu"_s, u"GroupBox_Sxr"_s, u"GroupBox_Fxr"_s}) {
+        auto *group = m_window->findChild<QWidget *>(name);
+        QVERIFY2(group, qPrintable(name));
+        QCOMPARE(shownPart(group, m_window.get()).height(), group->height());
+        if (groupsSideBySide)
+            QCOMPARE(shownPart(group, m_window.get()).width(), group->width());
+    }
     const QString picture = u"Tmain-designer-%1x%2.png"_s.arg(screen.width()).arg(screen.height());
     QVERIFY(m_window->grab().save(picture));
+
+    sideways->setValue(sideways->maximum());
+    auto *senderFields = groups->findChild<QPushButton *>(u"Button1"_s);
+    QVERIFY(senderFields);
+    QCOMPARE(shownPart(senderFields, m_window.get()).size(), senderFields->size());
+    sideways->setValue(0);
 }
 
 JIANJIE_TEST_MAIN(MainWindowSizeTest)
