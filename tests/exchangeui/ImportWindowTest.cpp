@@ -3,13 +3,18 @@
 #include "DataModule.h"
 #include "Desk.h"
 #include "FixtureFile.h"
+#include "ImportGuideWindow.h"
 #include "ImportWindow.h"
+#include "OrderImport.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -232,6 +237,57 @@ private slots:
         QCOMPARE(m_prompter.messages(), QStringList{u"共完成2345条数据导入完成"_s});
         QCOMPARE(count(u"1=1"_s), before + 2345);
         QCOMPARE(count(u"订单编号 like 'F-%'"_s), 2345);
+    }
+
+    // Cancel is taken between batches: what was sent stays and is what the report says.
+    void cancelStopsAfterTheBatchInHand()
+    {
+        startDesk();
+        const qint64 before = count(u"1=1"_s);
+        QStringList rows;
+        for (int i = 1; i <= 2500; ++i)
+            rows << u"H-%1,收件人%1,1,100000,1,"_s.arg(i);
+        const QString path = write(u"big.csv"_s, FixtureFile::gbk(exportText(rows)));
+        exchange::OrderImport import(m_desk->module);
+        const QStringList targets = import.targetNames();
+        const auto mapping = exchange::ColumnMapping::byName(
+            {u"订单编号"_s, u"联系人"_s, u"手机"_s, u"邮政编码"_s, u"数量"_s, u"卖家备忘"_s}, targets);
+        int done = 0;
+        const exchange::OrderImport::Report report = import.run(
+            path, mapping, {}, {[&done](int rowsDone) { done = rowsDone; }, [&done] { return done >= 1000; }});
+        QVERIFY(report.cancelled);
+        QCOMPARE(report.stored, 1000);
+        QCOMPARE(count(u"订单编号 like 'H-%'"_s), 1000);
+        QCOMPARE(count(u"1=1"_s), before + 1000);
+        QCOMPARE(m_desk->number(u"select count(*) as count1 from 访问记录 "
+                                u"where 访问内容='导入数据到数据表文件:客户基本数据' and sql语句='共导入：1000 条'"_s),
+                 1);
+    }
+
+    void guideRemembersTheTick()
+    {
+        startDesk();
+        const QString startFile = m_programDir->filePath(u"ts/start.txt"_s);
+        QVERIFY(!exchange::ui::ImportGuideWindow::showAtStart());
+        QVERIFY(QDir(m_programDir->path()).mkpath(u"ts"_s));
+        QFile file(startFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0\r\n");
+        file.close();
+        QVERIFY(exchange::ui::ImportGuideWindow::showAtStart());
+
+        exchange::ui::ImportGuideWindow guide(m_desk->module);
+        auto *tick = guide.findChild<QCheckBox *>(u"CheckBox1"_s);
+        QVERIFY(!tick->isChecked());
+        tick->click();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("1\r\n"));
+        file.close();
+        QVERIFY(!exchange::ui::ImportGuideWindow::showAtStart());
+        tick->click();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("0\r\n"));
+        QCOMPARE(m_prompter.messages(), QStringList{});
     }
 };
 
