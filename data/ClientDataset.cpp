@@ -236,6 +236,21 @@ void ClientDataset::setState(State state)
     emit stateChanged();
 }
 
+void ClientDataset::setLogged(int count)
+{
+    if (m_logged == count)
+        return;
+    m_logged = count;
+    emit changeCountChanged(count);
+}
+
+int ClientDataset::unsentInserts() const
+{
+    const int logged = int(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                                         [](const Row &row) { return row.status == RowStatus::Inserted; }));
+    return logged + (m_state == State::Insert ? 1 : 0);
+}
+
 void ClientDataset::setCurrent(int row)
 {
     if (m_current == row)
@@ -293,7 +308,6 @@ void ClientDataset::close()
     m_idColumn = -1;
     m_rows.clear();
     m_deleted.clear();
-    m_logged = 0;
     m_editBackup.clear();
     m_cursor = 0;
     m_atEnd = true;
@@ -303,6 +317,7 @@ void ClientDataset::close()
     emit reset();
     emit stateChanged();
     emit currentRowChanged(-1);
+    setLogged(0);
 }
 
 qint64 ClientDataset::execute()
@@ -473,19 +488,21 @@ bool ClientDataset::post()
         return false;
     }
     Row &row = m_rows[m_current];
+    int logged = m_logged;
     if (m_state == State::Insert) {
         row.status = RowStatus::Inserted;
         row.logOrder = m_nextLogOrder++;
-        ++m_logged;
+        ++logged;
     } else if (row.status == RowStatus::Unchanged && row.values != m_editBackup) {
         // Later edits of the row keep these, the values the server holds.
         row.status = RowStatus::Modified;
         row.original = m_editBackup;
         row.logOrder = m_nextLogOrder++;
-        ++m_logged;
+        ++logged;
     }
     m_editBackup.clear();
     setState(State::Browse);
+    setLogged(logged);
     runAfter(Event::AfterPost, m_afterPost);
     return true;
 }
@@ -521,16 +538,17 @@ bool ClientDataset::deleteRecord()
         row.values = m_editBackup;
         m_editBackup.clear();
     }
+    int logged = m_logged;
     switch (row.status) {
     case RowStatus::Inserted:
-        --m_logged;  // the server never saw it
+        --logged;  // the server never saw it
         break;
     case RowStatus::Modified:
         m_deleted << DeletedRow{row.original, m_nextLogOrder++};
         break;
     case RowStatus::Unchanged:
         m_deleted << DeletedRow{row.values, m_nextLogOrder++};
-        ++m_logged;
+        ++logged;
         break;
     }
     emit rowsAboutToBeRemoved(current, current);
@@ -540,6 +558,7 @@ bool ClientDataset::deleteRecord()
     setCurrent(isEmpty() ? -1 : std::min(current, recordCount() - 1));
     m_bof = m_eof = isEmpty();
     setState(State::Browse);
+    setLogged(logged);
     runAfter(Event::AfterDelete, m_afterDelete);
     if (isOpen() && !isEmpty())
         runAfter(Event::AfterScroll, m_afterScroll);
@@ -611,13 +630,14 @@ int ClientDataset::applyUpdates()
     const QSet<int> refused(result.refusedIndexes.cbegin(), result.refusedIndexes.cend());
     QList<int> appliedDeletes;
     int insertOrdinal = 0;
+    int logged = m_logged;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries.at(i);
         const bool isInsert = changes.at(i).kind == RowChange::Kind::Insert;
         const qint64 newId = isInsert ? result.insertedIds.value(insertOrdinal++) : 0;
         if (refused.contains(i))
             continue;
-        --m_logged;
+        --logged;
         if (entry.deleted >= 0) {
             appliedDeletes << entry.deleted;
             continue;
@@ -634,6 +654,7 @@ int ClientDataset::applyUpdates()
     std::sort(appliedDeletes.begin(), appliedDeletes.end(), std::greater<>());
     for (int index : appliedDeletes)
         m_deleted.removeAt(index);
+    setLogged(logged);
     return result.refusedCount;
 }
 

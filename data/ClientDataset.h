@@ -135,6 +135,10 @@ public:
     // Rows in the change log: inserted, modified and deleted ones.
     int changeCount() const { return m_logged; }
     bool hasChanges() const { return m_logged > 0; }
+    // Rows shown that the server does not hold yet: inserted ones, and one being inserted.
+    int unsentInserts() const;
+    // Rows the server still holds that are gone from view.
+    int unsentDeletes() const { return int(m_deleted.size()); }
     // Sends the change log; applied rows leave it, refused ones stay as the user left
     // them and go again with the next apply. Returns the number refused.
     int applyUpdates();
@@ -164,6 +168,8 @@ signals:
     void rowChanged(int row);
     void stateChanged();
     void currentRowChanged(int row);
+    // The change log grew or shrank.
+    void changeCountChanged(int count);
 
 private:
     enum class RowStatus : quint8 { Unchanged, Modified, Inserted };
@@ -193,6 +199,7 @@ private:
     void cancelInsert();
     void setState(State state);
     void setCurrent(int row);
+    void setLogged(int count);
     Verdict runBefore(Event event, const BeforeHook &hook);
     void runAfter(Event event, const AfterHook &hook);
 

@@ -70,10 +70,19 @@ bool DataModule::refreshServerClock()
             return false;
         m_session.ServerDate = clock.at(0);
         m_session.ServerTime = clock.at(1);
+        m_serverClock = QDateTime::fromString(clock.at(0) + u' ' + clock.at(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m_sinceServerClock.start();
         return true;
     } catch (const ServiceException &) {
         return false;
     }
+}
+
+QDateTime DataModule::serverNow() const
+{
+    if (!m_serverClock.isValid())
+        return {};
+    return m_serverClock.addMSecs(m_sinceServerClock.elapsed());
 }
 
 namespace {
@@ -178,11 +187,16 @@ void DataModule::attachRecordRules()
         ds.setFieldValue(QStringLiteral("密级"), 0);
         ds.setFieldValue(QStringLiteral("对勾"), QStringLiteral("√"));
     });
+    // A refused edit is undone in front of the user, so the refusal is said, never silent.
     khzl->setBeforePost([this](ClientDataset &ds) {
-        if (!right(QStringLiteral("修改他人数据")) && ds.fieldValue(recorder).toString() != m_session.LoginUser)
+        if (!right(QStringLiteral("修改他人数据")) && ds.fieldValue(recorder).toString() != m_session.LoginUser) {
+            showMessage(QStringLiteral("无权修改他人数据！"));
             return Verdict::Discard;
-        if (!right(QStringLiteral("修改数据")))
+        }
+        if (!right(QStringLiteral("修改数据"))) {
+            showMessage(QStringLiteral("无权修改数据！"));
             return Verdict::Discard;
+        }
         ds.setFieldValue(QStringLiteral("修改"), m_session.LoginUser);
         ds.setFieldValue(QStringLiteral("修改日期"), m_session.ServerDate);
         const QVariant id = ds.fieldValue(QStringLiteral("ID"));
@@ -194,8 +208,10 @@ void DataModule::attachRecordRules()
     khzl->setAfterPost(markChanged);
     khzl->setAfterDelete(markChanged);
     khzl->setBeforeDelete([this](ClientDataset &ds) {
-        if (!right(QStringLiteral("删除他人数据")) && ds.fieldValue(recorder).toString() != m_session.LoginUser)
+        if (!right(QStringLiteral("删除他人数据")) && ds.fieldValue(recorder).toString() != m_session.LoginUser) {
+            showMessage(QStringLiteral("无权删除他人数据！"));
             return Verdict::Stop;
+        }
         if (!right(QStringLiteral("删除数据"))) {
             showMessage(QStringLiteral("无权删除数据！"));
             return Verdict::Stop;

@@ -4,6 +4,8 @@
 #include "ServiceConnection.h"
 #include "SessionValues.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -54,6 +56,9 @@ public:
     // Refreshes ServerDate and ServerTime from the server; keeps them when not connected
     // or when the call fails, and says which.
     bool refreshServerClock();
+    // The server's clock now, carried on from its last reading by the local clock; invalid
+    // before the first reading.
+    QDateTime serverNow() const;
 
     // The user's query result table "#" + LoginUser, and the second one "#2" + LoginUser.
     // A user name that is not a plain name (blanks, quotes, signs) is spelled safely, the
@@ -93,6 +98,9 @@ signals:
     void senderInputRequested();
 
 private:
+    QDateTime m_serverClock;
+    QElapsedTimer m_sinceServerClock;
+
     ClientDataset *makeDataset(const QString &provider);
     void attachRecordRules();
     void attachOtherRules();

@@ -42,6 +42,14 @@ RecordBrowser::RecordBrowser(data::DataModule &module, QObject *parent) : QObjec
     m_fetchTimer.setInterval(500);
     connect(&m_fetchTimer, &QTimer::timeout, this, &RecordBrowser::fetchAllStep);
     connect(&m_module, &data::DataModule::khzlPositionChanged, this, &RecordBrowser::onScrolled);
+    // Rows added, deleted or saved change the counter without any scroll.
+    ClientDataset *khzl = m_module.khzl;
+    connect(khzl, &ClientDataset::currentRowChanged, this, &RecordBrowser::updateCounter);
+    connect(khzl, &ClientDataset::rowsInserted, this, &RecordBrowser::updateCounter);
+    connect(khzl, &ClientDataset::rowsRemoved, this, &RecordBrowser::updateCounter);
+    connect(khzl, &ClientDataset::reset, this, &RecordBrowser::updateCounter);
+    connect(khzl, &ClientDataset::stateChanged, this, &RecordBrowser::updateCounter);
+    connect(khzl, &ClientDataset::changeCountChanged, this, &RecordBrowser::updateCounter);
 }
 
 QString RecordBrowser::pagedTable() const
@@ -53,7 +61,36 @@ QString RecordBrowser::pagedTable() const
 QString RecordBrowser::positionText() const
 {
     const auto &session = m_module.session();
-    return Paging::positionText(m_module.khzl->recordNumber(), m_currentPage, session.PageSize, session.RecordTotal);
+    const ClientDataset &khzl = *m_module.khzl;
+    const qint64 total = session.RecordTotal + khzl.unsentInserts() - khzl.unsentDeletes();
+    return Paging::positionText(khzl.recordNumber(), m_currentPage, session.PageSize, total);
+}
+
+int RecordBrowser::unsentRows() const
+{
+    const ClientDataset &khzl = *m_module.khzl;
+    return khzl.changeCount() + (khzl.state() == ClientDataset::State::Insert ? 1 : 0);
+}
+
+QString RecordBrowser::counterText() const
+{
+    const int unsent = unsentRows();
+    return unsent == 0 ? positionText() : positionText() + QStringLiteral(" 未保存 %1").arg(unsent);
+}
+
+void RecordBrowser::showPosition()
+{
+    emit positionChanged(positionText());
+    updateCounter();
+}
+
+void RecordBrowser::updateCounter()
+{
+    const QString text = counterText();
+    if (text == m_counterText)
+        return;
+    m_counterText = text;
+    emit counterChanged(text, unsentRows());
 }
 
 bool RecordBrowser::settleChanges()
@@ -82,8 +119,11 @@ bool RecordBrowser::settleChanges()
         m_module.showMessage(refusedMessage(refused));
         return false;
     }
-    if (m_module.session().QueryMode)
-        pendDeletedIds();
+    try {
+        pageSaved();
+    } catch (const std::exception &) {
+        // Only a lost connection fails the count; loading the page reports it.
+    }
     return true;
 }
 
@@ -152,7 +192,7 @@ void RecordBrowser::resetPaging(qint64 total)
     m_pageCount = Paging::pageCount(total, m_module.session().PageSize);
     m_currentPage = 1;
     emit pagesChanged(m_currentPage, m_pageCount);
-    emit positionChanged(positionText());
+    showPosition();
 }
 
 void RecordBrowser::countTableRows()
@@ -171,7 +211,7 @@ void RecordBrowser::setRecordTotal(qint64 total)
     m_module.session().RecordTotal = total;
     m_pageCount = Paging::pageCount(total, m_module.session().PageSize);
     emit pagesChanged(m_currentPage, m_pageCount);
-    emit positionChanged(positionText());
+    showPosition();
 }
 
 bool RecordBrowser::changePage(qint64 page)
@@ -185,7 +225,7 @@ bool RecordBrowser::changePage(qint64 page)
     if (load == Load::Stayed)
         m_currentPage = previous;
     emit pagesChanged(m_currentPage, m_pageCount);
-    emit positionChanged(positionText());
+    showPosition();
     return load == Load::Loaded;
 }
 
@@ -240,7 +280,7 @@ bool RecordBrowser::refresh()
         m_module.showMessage(errorText(error));
         return false;
     }
-    emit positionChanged(positionText());
+    showPosition();
     return true;
 }
 
@@ -299,7 +339,7 @@ bool RecordBrowser::fetchAllStep()
         return false;
     }
     emit statusMessage(QStringLiteral("正在下载所有数据...%1 条 记录!").arg(khzl.recordCount()));
-    emit positionChanged(positionText());
+    showPosition();
     if (khzl.eof()) {
         emit statusMessage(done);
         return false;
@@ -317,6 +357,15 @@ void RecordBrowser::pendDeletedIds()
 {
     deletedIds << m_module.deletedResultIds;
     m_module.deletedResultIds.clear();
+}
+
+void RecordBrowser::pageSaved()
+{
+    auto &session = m_module.session();
+    pendDeletedIds();
+    if (!session.QueryMode)
+        session.DataChanged = false;
+    setRecordTotal(m_module.queryNumber(PageQuery::count(pagedTable())));
 }
 
 void RecordBrowser::onScrolled()
@@ -343,7 +392,7 @@ void RecordBrowser::onScrolled()
             break;
         }
     }
-    emit positionChanged(positionText());
+    showPosition();
 }
 
 } // namespace jianjie::records

@@ -30,8 +30,13 @@ public:
     // "select * from " + table, with a search's condition lines after it.
     QStringList baseQuery() const { return m_baseQuery; }
     void setBaseQuery(const QStringList &lines) { m_baseQuery = lines; }
-    // Status panel 3: the current row's number over the whole table, "/", RecordTotal.
+    // Status panel 3: the current row's number over the whole table, "/", RecordTotal with
+    // the rows added and deleted on this page but not saved yet.
     QString positionText() const;
+    // Rows of this page whose change the server does not have yet, one being added included.
+    int unsentRows() const;
+    // positionText(), and how many rows wait for 保存 when any do.
+    QString counterText() const;
 
     enum class Open {
         Opened,
@@ -74,13 +79,19 @@ public:
 
     // After a successful apply: the deleted-ID list goes to the end of the pending-delete list.
     void pendDeletedIds();
+    // After the page's change log reached the server: the deleted IDs wait for the carry-over,
+    // RecordTotal is counted again, and outside a query result nothing is left to carry
+    // over. Throws when the count fails.
+    void pageSaved();
 
     // deletedIds: IDs deleted from the query result, still to be deleted from the record table.
     QStringList deletedIds;
 
 signals:
     void statusMessage(const QString &text);  // status panel 1
-    void positionChanged(const QString &text);  // status panel 3
+    void positionChanged(const QString &text);  // the current record moved
+    // Status panel 3 shows something else: counterText() and unsentRows().
+    void counterChanged(const QString &text, int unsentRows);
     // Value and upper limit of the page spin box, and the page count box.
     void pagesChanged(qint64 currentPage, qint64 pageCount);
     // The field box, the remembered search field, the query tree and the grid layout follow.
@@ -98,6 +109,8 @@ private:
     bool changePage(qint64 page);
     void resetPaging(qint64 total);
     void onScrolled();
+    void showPosition();
+    void updateCounter();
 
     data::DataModule &m_module;
     qint64 m_currentPage = 1;
@@ -107,6 +120,7 @@ private:
     QString m_pageSql;
     int m_quiet = 0;
     QTimer m_fetchTimer;
+    QString m_counterText;
 };
 
 } // namespace jianjie::records

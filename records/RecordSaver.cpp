@@ -151,21 +151,21 @@ RecordSaver::Advance RecordSaver::nextRecordOrAdd()
 RecordSaver::Save RecordSaver::saveRecords()
 {
     ClientDataset &khzl = *m_module.khzl;
+    m_savedRows = 0;
     if (!khzl.isOpen())
         return Save::NothingToSave;
-    auto &session = m_module.session();
     try {
         khzl.checkBrowseMode();
         if (!khzl.hasChanges())
             return Save::NothingToSave;
+        const int sent = khzl.changeCount();
         const int refused = m_module.saveDataset(khzl);
+        m_savedRows = sent - khzl.changeCount();
         if (refused > 0) {
             m_module.showMessage(RecordBrowser::refusedMessage(refused));
             return Save::Refused;
         }
-        m_browser.pendDeletedIds();
-        if (session.QueryMode)
-            m_browser.setRecordTotal(m_module.queryNumber(PageQuery::count(m_module.resultTable())));
+        m_browser.pageSaved();
     } catch (const std::exception &) {
         m_module.showMessage(QStringLiteral("保存数据失败！"));
         return Save::Failed;
@@ -175,12 +175,43 @@ RecordSaver::Save RecordSaver::saveRecords()
 
 bool RecordSaver::checkSave()
 {
-    if (!m_module.session().DataChanged)
+    auto &session = m_module.session();
+    if (!session.DataChanged)
         return true;
+    // Outside a query result only the page's own change log is left to save; once it is
+    // saved or dropped there is nothing to ask about.
+    if (!session.QueryMode && !pageHoldsChanges()) {
+        session.DataChanged = false;
+        return true;
+    }
     if (!m_module.confirm(QStringLiteral("是否保存修改过的数据到正式数据库中?")))
         return true;
     const CarryOver result = carryOver();
     return result == CarryOver::Done || result == CarryOver::MultiTable;
+}
+
+bool RecordSaver::returnToTable()
+{
+    ClientDataset &khzl = *m_module.khzl;
+    // An edit still open is posted first, so the carry-over question covers it too.
+    pageHoldsChanges();
+    if (!checkSave())
+        return false;
+    khzl.close();
+    return chooseTable(m_module.session().CurrentTable);
+}
+
+bool RecordSaver::pageHoldsChanges()
+{
+    ClientDataset &khzl = *m_module.khzl;
+    if (!khzl.isOpen())
+        return false;
+    try {
+        khzl.checkBrowseMode();
+    } catch (const std::exception &) {
+        // An edit that cannot be posted is not a change the server could take.
+    }
+    return khzl.hasChanges();
 }
 
 void RecordSaver::forgetCarryOver()

@@ -49,9 +49,15 @@ public:
     // Applies the change log of the record dataset and shows "保存数据失败！" when it fails;
     // rows the server refused stay as the user left them, and the message counts them.
     Save saveRecords();
+    // Rows the last saveRecords() got to the server.
+    int savedRows() const { return m_savedRows; }
     // Before a new search: offers the carry-over when a posted or deleted row is pending.
     // False when the carry-over failed and the search should not drop the result table.
     bool checkSave();
+    // From a query result back to the whole record table at page 1, after offering to carry
+    // the result's changes over; what is not carried over goes with the result. False when
+    // the table did not open or the carry-over failed and the result stays.
+    bool returnToTable();
     void forgetCarryOver();
     // The carry-over, sent as one text so the record table takes all of it or none.
     CarryOver carryOver();
@@ -60,8 +66,12 @@ public:
     bool multiTableResult = false;
 
 private:
+    // Posts a pending edit; true when the page's change log is not empty.
+    bool pageHoldsChanges();
+
     data::DataModule &m_module;
     RecordBrowser &m_browser;
+    int m_savedRows = 0;
 };
 
 } // namespace jianjie::records

@@ -24,12 +24,30 @@ SingleFieldSearch::Outcome SingleFieldSearch::searchOneField(View view, const QS
 {
     emit statusMessage(QStringLiteral("正在查询数据....."));
     Outcome outcome = Outcome::NotSearched;
-    if (view == View::Records || view == View::Templates)
+    const bool records = view == View::Records || view == View::Templates;
+    if (records)
         outcome = searchRecords(field, value);
     else if (view == View::Senders)
         outcome = searchSenders(field, value);
-    emit statusMessage(QStringLiteral("完成"));
+    if (outcome == Outcome::Searched)
+        emit statusMessage(foundText(records));
+    else
+        emit statusMessage(outcome == Outcome::Refused ? QStringLiteral("查询失败！") : QStringLiteral("完成"));
     return outcome;
+}
+
+QString SingleFieldSearch::foundText(bool records) const
+{
+    if (!records) {
+        const int found = m_module.me->recordCount();
+        return found == 0 ? QStringLiteral("查询完成，没有找到符合条件的发件人。")
+                          : QStringLiteral("查询完成，找到 %1 个发件人。").arg(found);
+    }
+    const qint64 found = m_module.session().RecordTotal;
+    const QString back = QStringLiteral("点“刷新”或清空查找内容后按回车，返回整个表。");
+    return (found == 0 ? QStringLiteral("查询完成，没有找到符合条件的记录。")
+                       : QStringLiteral("查询完成，找到 %1 条记录。").arg(found))
+           + back;
 }
 
 SingleFieldSearch::Outcome SingleFieldSearch::searchRecords(const QString &field, const QString &value)

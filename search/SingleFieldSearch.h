@@ -52,6 +52,8 @@ private:
     Outcome searchRecords(const QString &field, const QString &value);
     Outcome searchSenders(const QString &field, const QString &value);
     QString rememberedFieldPath(bool senders) const;
+    // Status panel 1 after a search: how many were found and, for records, the way back.
+    QString foundText(bool records) const;
 
     data::DataModule &m_module;
     records::RecordBrowser &m_browser;

@@ -26,13 +26,16 @@
 #include "WindowTitle.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -153,14 +156,33 @@ void MainWindow::wireCommands()
 void MainWindow::wireStatus()
 {
     connect(m_records, &records::ui::RecordPage::statusMessage, this, &MainWindow::showStatus);
-    connect(m_records, &records::ui::RecordPage::positionChanged, this,
-            [this](const QString &text) { m_statusBar->setPanelText(StatusPanels::position, text); });
+    // Rows waiting for 保存 stand out beside the position, so a deleted row is not taken as gone.
+    connect(m_records, &records::ui::RecordPage::counterChanged, this, [this](const QString &text, int unsentRows) {
+        m_statusBar->setPanelText(StatusPanels::position, text);
+        m_statusBar->setPanelAlert(StatusPanels::position, unsentRows > 0);
+        m_statusBar->panel(StatusPanels::position)
+            ->setToolTip(unsentRows > 0 ? u"%1 条记录的修改还没有保存到服务器，点“保存”写入。"_s.arg(unsentRows) : QString());
+    });
     connect(m_records, &records::ui::RecordPage::tableOpened, this,
             [this] { setWindowTitle(WindowTitle::normal(m_module.session())); });
     connect(&m_search->search(), &search::SingleFieldSearch::statusMessage, this, &MainWindow::showStatus);
     connect(&m_search->search(), &search::SingleFieldSearch::titleChanged, this, &QWidget::setWindowTitle);
-    connect(m_designer, &templates::ui::DesignerPage::positionText, this,
-            [this](const QString &text) { m_statusBar->setPanelText(StatusPanels::message, text); });
+    // The designer's positions belong to its page and leave with it.
+    connect(m_designer, &templates::ui::DesignerPage::positionText, this, [this](const QString &text) {
+        if (shownPage() == designerShown)
+            m_statusBar->setOverlayText(StatusPanels::message, text);
+    });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page != designerShown)
+            m_statusBar->clearOverlayText(StatusPanels::message);
+    });
+    // The server's clock, carried on locally between readings so the panel costs no calls.
+    auto *clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, [this] {
+        const QDateTime now = m_module.serverNow();
+        m_statusBar->setPanelText(StatusPanels::clock, now.isValid() ? now.toString(u"yyyy-MM-dd HH:mm"_s) : QString());
+    });
+    clock->start(1000);
 }
 
 QWidget *MainWindow::buildRecordView()

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace jianjie::app::ui {
@@ -23,7 +25,33 @@ StatusPanelBar::StatusPanelBar(QWidget *parent)
     setFixedHeight(fontMetrics().height() + 8);
 }
 
-void StatusPanelBar::setPanelText(int index, const QString &text) { panel(index)->setText(text); }
+void StatusPanelBar::setPanelText(int index, const QString &text)
+{
+    m_texts.at(size_t(index)) = text;
+    m_overlaid.at(size_t(index)) = false;
+    panel(index)->setText(text);
+}
+
+void StatusPanelBar::setPanelAlert(int index, bool alert)
+{
+    QLabel *label = panel(index);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, alert ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+}
+
+void StatusPanelBar::setOverlayText(int index, const QString &text)
+{
+    m_overlaid.at(size_t(index)) = true;
+    panel(index)->setText(text);
+}
+
+void StatusPanelBar::clearOverlayText(int index)
+{
+    if (!std::exchange(m_overlaid.at(size_t(index)), false))
+        return;
+    panel(index)->setText(m_texts.at(size_t(index)));
+}
 
 void StatusPanelBar::fitPanels()
 {

@@ -42,6 +42,7 @@ DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QW
         connect(button, &QToolButton::clicked, this, [this, which = entry.which] { act(which); });
         layout->addWidget(button);
         m_buttons << button;
+        m_allowed << true;
     }
     connect(&m_dataset, &ClientDataset::stateChanged, this, &DatasetNavigator::updateButtons);
     connect(&m_dataset, &ClientDataset::currentRowChanged, this, &DatasetNavigator::updateButtons);
@@ -49,6 +50,12 @@ DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QW
 }
 
 QToolButton *DatasetNavigator::button(Button which) const { return m_buttons.at(int(which)); }
+
+void DatasetNavigator::setAllowed(Button which, bool allowed)
+{
+    m_allowed[int(which)] = allowed;
+    updateButtons();
+}
 
 void DatasetNavigator::act(Button which)
 {
@@ -83,8 +90,8 @@ void DatasetNavigator::act(Button which)
 void DatasetNavigator::updateButtons()
 {
     const bool open = m_dataset.isOpen();
-    for (QToolButton *button : std::as_const(m_buttons))
-        button->setEnabled(open);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->setEnabled(open && m_allowed.at(i));
 }
 
 } // namespace jianjie::records::ui

@@ -20,6 +20,8 @@ public:
 
     enum class Button { First, Prior, Next, Last, Insert, Delete };
     QToolButton *button(Button which) const;
+    // A button the user's rights forbid stays disabled, whatever the dataset's state.
+    void setAllowed(Button which, bool allowed);
 
 signals:
     // Before a button acts: edits still being typed go to the record.
@@ -31,6 +33,7 @@ private:
 
     data::ClientDataset &m_dataset;
     QList<QToolButton *> m_buttons;
+    QList<bool> m_allowed;
 };
 
 } // namespace jianjie::records::ui

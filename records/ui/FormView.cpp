@@ -78,11 +78,17 @@ void FormView::showRecord()
         const int column = m_dataset.isOpen() ? m_dataset.fieldIndex(fieldOf(edit)) : -1;
         // A field the table opened later lacks shows nothing and takes nothing.
         edit->setEnabled(column >= 0);
-        edit->setReadOnly(column >= 0 && m_dataset.isReadOnlyField(column));
+        edit->setReadOnly(!m_editable || (column >= 0 && m_dataset.isReadOnlyField(column)));
         const QString text = column < 0 ? QString() : m_dataset.fieldValue(column).toString();
         if (edit->text() != text && !(edit->hasFocus() && edit->isModified()))
             edit->setText(text);
     }
+}
+
+void FormView::setEditable(bool editable)
+{
+    m_editable = editable;
+    showRecord();
 }
 
 void FormView::startEdit(QLineEdit *edit)

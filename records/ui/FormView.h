@@ -28,6 +28,8 @@ public:
     QLineEdit *edit(int row) const { return m_edits.value(row - 1); }  // row 1-based
     // Writes the text of a box still being typed in to the record.
     void commitEdits();
+    // The boxes take typing only while the user may change records.
+    void setEditable(bool editable);
 
 signals:
     // Enter in the last row: the record dataset moves on, or a record is added.
@@ -48,6 +50,7 @@ private:
     QList<QLineEdit *> m_edits;
     QStringList m_fields;
     bool m_showing = false;
+    bool m_editable = true;
 };
 
 } // namespace jianjie::records::ui

@@ -37,7 +37,7 @@ RecordGrid::RecordGrid(ClientDataset &dataset, QWidget *parent)
     setFont(grid);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setEditable(true);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -51,6 +51,7 @@ RecordGrid::RecordGrid(ClientDataset &dataset, QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &RecordGrid::takeHeaderState);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &RecordGrid::takeHeaderState);
     connect(&m_dataset, &ClientDataset::currentRowChanged, this, &RecordGrid::followDataset);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_removing = false; });
 }
 
 QStringList RecordGrid::fieldNames() const
@@ -175,6 +176,12 @@ bool RecordGrid::alignCurrentColumn(Qt::Alignment alignment)
     return true;
 }
 
+void RecordGrid::setEditable(bool editable)
+{
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
 QList<int> RecordGrid::selectedRecordRows() const
 {
     QList<int> rows;
@@ -204,7 +211,7 @@ void RecordGrid::mouseDoubleClickEvent(QMouseEvent *event)
 void RecordGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_following || !current.isValid() || current.row() == m_dataset.currentRow())
+    if (m_following || m_removing || !current.isValid() || current.row() == m_dataset.currentRow())
         return;
     bool moved = false;
     try {
@@ -214,6 +221,14 @@ void RecordGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     }
     if (!moved)
         followDataset(m_dataset.currentRow());
+}
+
+void RecordGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // The dataset picks the row that is current after a removal. Moving it from here, in
+    // the middle of that, would post the very record being given up.
+    m_removing = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void RecordGrid::followDataset(int row)

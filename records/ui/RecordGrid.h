@@ -37,6 +37,9 @@ public:
     // "左齐", "居中", "右齐" on the current column; false when there is none.
     bool alignCurrentColumn(Qt::Alignment alignment);
 
+    // Typing into a cell edits the record only while the user may change records.
+    void setEditable(bool editable);
+
     // The selected rows of the page, in the order they were selected.
     QList<int> selectedRecordRows() const;
     GridColumnsModel *columnsModel() const { return m_model; }
@@ -51,6 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
     QStringList fieldNames() const;
@@ -67,6 +71,7 @@ private:
     QList<GridColumn> m_set;
     bool m_applying = false;
     bool m_following = false;
+    bool m_removing = false;
 };
 
 } // namespace jianjie::records::ui

@@ -9,6 +9,7 @@
 #include "DataModule.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -31,10 +32,12 @@ RecordPage::RecordPage(data::DataModule &module, QWidget *parent)
 
     connect(&m_browser, &RecordBrowser::statusMessage, this, &RecordPage::statusMessage);
     connect(&m_browser, &RecordBrowser::positionChanged, this, &RecordPage::positionChanged);
+    connect(&m_browser, &RecordBrowser::counterChanged, this, &RecordPage::counterChanged);
     connect(&m_browser, &RecordBrowser::pagesChanged, m_topBar, &RecordTopBar::showPages);
     connect(&m_browser, &RecordBrowser::tableOpened, this, [this](const QString &table, const QStringList &fields) {
         m_topBar->setFields(fields);
         loadGridLayout();
+        applyRights();
         emit tableOpened(table, fields);
     });
     connect(m_topBar->currentPageBox, &QSpinBox::valueChanged, this, &RecordPage::CurrentPageChange);
@@ -117,7 +120,9 @@ RecordSaver::Save RecordPage::save()
     const platform::BusyCursor busy;
     settleTyping();
     saveGridLayout();
-    return m_saver.saveRecords();
+    const RecordSaver::Save saved = m_saver.saveRecords();
+    reportSave(saved);
+    return saved;
 }
 
 RecordSaver::Save RecordPage::saveAll()
@@ -126,7 +131,33 @@ RecordSaver::Save RecordPage::saveAll()
     settleTyping();
     const RecordSaver::Save saved = m_saver.saveRecords();
     saveGridLayout();
+    reportSave(saved);
     return saved;
+}
+
+void RecordPage::reportSave(RecordSaver::Save saved)
+{
+    const int rows = m_saver.savedRows();
+    switch (saved) {
+    case RecordSaver::Save::NothingToSave:
+        emit statusMessage(QStringLiteral("没有需要保存的修改。"));
+        break;
+    case RecordSaver::Save::Saved:
+        // A query result holds copies: the record table takes them only at the carry-over.
+        emit statusMessage(m_module.session().QueryMode
+                               ? QStringLiteral("保存完成：%1 条记录的修改已保存到查询结果，开始新的查询或返回整个表时可保存到正式数据库。")
+                                     .arg(rows)
+                               : QStringLiteral("保存完成：%1 条记录的修改已保存到服务器。").arg(rows));
+        break;
+    case RecordSaver::Save::Refused:
+        emit statusMessage(QStringLiteral("保存未完成：%1 条记录已保存，%2 条记录未能保存。")
+                               .arg(rows)
+                               .arg(m_module.khzl->changeCount()));
+        break;
+    case RecordSaver::Save::Failed:
+        emit statusMessage(QStringLiteral("保存数据失败！"));
+        break;
+    }
 }
 
 bool RecordPage::deleteCurrentRecord()
@@ -189,9 +220,24 @@ void RecordPage::CurrentPageChange(int page)
 
 bool RecordPage::refresh()
 {
+    // Reading a query result again shows the same copies; what a clerk wants is the table.
+    if (m_module.session().QueryMode && m_module.session().WindowNo == 1)
+        return returnToTable();
     const platform::BusyCursor busy;
     settleTyping();
     return m_browser.refresh();
+}
+
+bool RecordPage::returnToTable()
+{
+    const platform::BusyCursor busy;
+    settleTyping();
+    if (!m_saver.returnToTable())
+        return false;
+    emit statusMessage(QStringLiteral("已返回整个表 %1，共 %2 条记录。")
+                           .arg(m_module.session().CurrentTable)
+                           .arg(m_module.session().RecordTotal));
+    return true;
 }
 
 void RecordPage::showAllData()
@@ -205,6 +251,22 @@ void RecordPage::fitColumnWidths() { m_grid->fitColumnWidths(); }
 void RecordPage::resetColumns() { m_grid->resetColumns(); }
 
 bool RecordPage::alignColumn(Qt::Alignment alignment) { return m_grid->alignCurrentColumn(alignment); }
+
+void RecordPage::applyRights()
+{
+    // Without 修改数据 no record can be posted, a new one neither.
+    const bool change = m_module.right(QStringLiteral("修改数据"));
+    const bool enter = change && m_module.right(QStringLiteral("录入数据"));
+    const bool remove = m_module.right(QStringLiteral("删除数据"));
+    m_topBar->addButton->setEnabled(enter);
+    m_topBar->addButton->setToolTip(enter ? QString() : QStringLiteral("无权录入新数据"));
+    m_topBar->deleteButton->setEnabled(remove);
+    m_topBar->deleteButton->setToolTip(remove ? QString() : QStringLiteral("无权删除数据"));
+    m_topBar->navigator->setAllowed(DatasetNavigator::Button::Insert, enter);
+    m_topBar->navigator->setAllowed(DatasetNavigator::Button::Delete, remove);
+    m_grid->setEditable(change);
+    m_form->setEditable(change);
+}
 
 bool RecordPage::hasUnsentChanges()
 {

@@ -59,8 +59,10 @@ public:
     bool priorPage();
     bool nextPage();
     bool lastPage();
-    // "刷新"
+    // "刷新": the page again, or from a query result back to the whole table.
     bool refresh();
+    // From a query result back to the whole table, said in the status bar.
+    bool returnToTable();
     // "显示所有数据"
     void showAllData();
 
@@ -72,10 +74,15 @@ public:
     bool hasUnsentChanges();
     // Hands text still being typed in the form view to the record.
     void settleTyping();
+    // Adding, deleting and editing as the user's group may: what its rights forbid outright
+    // is disabled; refusals that depend on the record are said by the record rules.
+    void applyRights();
 
 signals:
     void statusMessage(const QString &text);    // status panel 1
-    void positionChanged(const QString &text);  // status panel 3
+    void positionChanged(const QString &text);  // the current record moved
+    // Status panel 3: the position and the rows waiting for 保存.
+    void counterChanged(const QString &text, int unsentRows);
     // After the field box is filled and the grid layout loaded.
     void tableOpened(const QString &table, const QStringList &fields);
 
@@ -84,6 +91,7 @@ private:
     void lastFormRowEntered();
     void stepOverPageEdge(bool down);
     void showFormView();
+    void reportSave(RecordSaver::Save saved);
 
     data::DataModule &m_module;
     RecordBrowser m_browser;

@@ -68,9 +68,14 @@ void SearchCommands::searchOneField(const QString &field, const QString &value)
 
 void SearchCommands::quickSearch()
 {
+    const records::ui::RecordTopBar *bar = m_records.topBar();
+    // No condition over a query result: every record again.
+    if (bar->searchValueEdit->text().isEmpty() && m_module.session().QueryMode && m_shownPage() <= 1) {
+        m_records.returnToTable();
+        return;
+    }
     if (!askBeforeSearch())
         return;
-    const records::ui::RecordTopBar *bar = m_records.topBar();
     if (!bar->searchConditionSet()) {
         m_module.showMessage(u"查询条件未设置正确！"_s);
         return;

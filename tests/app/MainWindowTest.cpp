@@ -12,6 +12,7 @@
 #include "TemplateDocument.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +74,8 @@ private slots:
     void previewFollowsTheTemplateKind();
     void menuCommandsOpenTheirWindows_data();
     void menuCommandsOpenTheirWindows();
+    void timePanelShowsTheServerClock();
+    void designerPositionLeavesWithItsPage();
 
 private:
     // Prints into a PDF file that the scripted prompter names, whatever printers the machine has.
@@ -524,6 +527,34 @@ void MainWindowTest::menuCommandsOpenTheirWindows()
     QCOMPARE(opened, window);
     // The access records are written again afterwards.
     QVERIFY(m_module->fwjl->isOpen());
+}
+
+void MainWindowTest::timePanelShowsTheServerClock()
+{
+    start();
+    auto *clock = control<QLabel>(u"StatusPanel5"_s);
+    QTRY_VERIFY(!clock->text().isEmpty());
+    // The test server runs in this process, on this machine's clock.
+    const QDateTime shown = QDateTime::fromString(clock->text(), u"yyyy-MM-dd HH:mm"_s);
+    QVERIFY2(shown.isValid(), qPrintable(clock->text()));
+    QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 120);
+}
+
+void MainWindowTest::designerPositionLeavesWithItsPage()
+{
+    m_folder->copyInstalled();
+    start();
+    const QString recordText = control<QLabel>(u"StatusPanel1"_s)->text();
+    auto *pages = control<QTabWidget>(u"PageControl1"_s);
+    pages->setCurrentIndex(1);
+    emit m_window->designerPage()->positionText(u"X:12 Y:34"_s);
+    QCOMPARE(control<QLabel>(u"StatusPanel1"_s)->text(), u"X:12 Y:34"_s);
+
+    pages->setCurrentIndex(0);
+    QCOMPARE(control<QLabel>(u"StatusPanel1"_s)->text(), recordText);
+    // A position the designer reports while another page is shown does not reach the bar.
+    emit m_window->designerPage()->positionText(u"X:56 Y:78"_s);
+    QCOMPARE(control<QLabel>(u"StatusPanel1"_s)->text(), recordText);
 }
 
 JIANJIE_TEST_MAIN(MainWindowTest)

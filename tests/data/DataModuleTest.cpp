@@ -101,17 +101,17 @@ void DataModuleTest::recordRules_data()
     const QStringList none;
     QTest::newRow("insertWithoutEntryRight") << QStringLiteral("录入数据") << QStringLiteral("append") << false
                                              << QStringList{QStringLiteral("无权录入新数据！")} << none << 0;
-    QTest::newRow("newRowWithoutModifyRightIsDropped") << QStringLiteral("修改数据") << QStringLiteral("append") << false
-                                                       << none << none << 0;
+    QTest::newRow("newRowWithoutModifyRightIsDroppedAloud") << QStringLiteral("修改数据") << QStringLiteral("append") << false
+                                                            << QStringList{QStringLiteral("无权修改数据！")} << none << 0;
     QTest::newRow("newRowSaved") << QString() << QStringLiteral("append") << false << none << none << 1;
     QTest::newRow("editOwnRow") << QString() << QStringLiteral("editOwn") << false << none << none << 1;
-    QTest::newRow("editOwnRowWithoutModifyRight") << QStringLiteral("修改数据") << QStringLiteral("editOwn") << false
-                                                  << none << none << 0;
-    QTest::newRow("editOthersRowWithoutRight") << QStringLiteral("修改他人数据") << QStringLiteral("editOther") << false
-                                               << none << none << 0;
+    QTest::newRow("editOwnRowWithoutModifyRightSaysSo") << QStringLiteral("修改数据") << QStringLiteral("editOwn") << false
+                                                        << QStringList{QStringLiteral("无权修改数据！")} << none << 0;
+    QTest::newRow("editOthersRowWithoutRightSaysSo") << QStringLiteral("修改他人数据") << QStringLiteral("editOther") << false
+                                                     << QStringList{QStringLiteral("无权修改他人数据！")} << none << 0;
     QTest::newRow("editOthersRowWithRight") << QString() << QStringLiteral("editOther") << false << none << none << 1;
-    QTest::newRow("deleteOthersRowWithoutRight") << QStringLiteral("删除他人数据") << QStringLiteral("deleteOther") << true
-                                                 << none << none << 0;
+    QTest::newRow("deleteOthersRowWithoutRightSaysSo") << QStringLiteral("删除他人数据") << QStringLiteral("deleteOther") << true
+                                                       << QStringList{QStringLiteral("无权删除他人数据！")} << none << 0;
     QTest::newRow("deleteWithoutDeleteRight") << QStringLiteral("删除数据") << QStringLiteral("deleteOther") << true
                                               << QStringList{QStringLiteral("无权删除数据！")} << none << 0;
     QTest::newRow("deleteAnsweredNo") << QString() << QStringLiteral("deleteOwn") << false << none

@@ -26,6 +26,7 @@ private slots:
     void failedOpenIsReported();
     void showAllDataStopsAtThePageEnd();
     void queryResultKeepsPendingDeletesAcrossPages();
+    void positionCountsRowsNotSavedYet();
     void tableListFromServer();
 
 private:
@@ -49,6 +50,41 @@ QList<qint64> idsOf(ClientDataset &dataset)
 }
 
 } // namespace
+
+void RecordBrowserTest::positionCountsRowsNotSavedYet()
+{
+    Desk desk(m_server->host());
+    QVERIFY(desk.open(demoTable));
+    ClientDataset &khzl = *desk.module.khzl;
+    QSignalSpy counter(&desk.browser, &records::RecordBrowser::counterChanged);
+    QVERIFY(khzl.moveTo(23));
+    QCOMPARE(desk.browser.positionText(), QStringLiteral("24/300"));
+
+    // A new row is the 301st of 301, and waits for 保存.
+    QVERIFY(khzl.append());
+    QCOMPARE(desk.browser.positionText(), QStringLiteral("301/301"));
+    QCOMPARE(desk.browser.counterText(), QStringLiteral("301/301 未保存 1"));
+    // Given up, it leaves the row it was added from as it was.
+    khzl.cancel();
+    QCOMPARE(desk.browser.positionText(), QStringLiteral("24/300"));
+    QCOMPARE(counter.constLast().at(0).toString(), QStringLiteral("24/300"));
+    QCOMPARE(counter.constLast().at(1).toInt(), 0);
+
+    // A deleted row is gone from the count while the server still holds it.
+    m_prompter->answerConfirm(true);
+    QVERIFY(khzl.deleteRecord());
+    QCOMPARE(desk.browser.positionText(), QStringLiteral("24/299"));
+    QCOMPARE(counter.constLast().at(0).toString(), QStringLiteral("24/299 未保存 1"));
+    QCOMPARE(counter.constLast().at(1).toInt(), 1);
+    QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")), 300);
+
+    QCOMPARE(desk.saver.saveRecords(), records::RecordSaver::Save::Saved);
+    QCOMPARE(desk.saver.savedRows(), 1);
+    QCOMPARE(desk.module.session().RecordTotal, 299);
+    QCOMPARE(counter.constLast().at(0).toString(), QStringLiteral("24/299"));
+    QCOMPARE(m_prompter->questions(), QStringList{QStringLiteral("删除当前客户数据记录?")});
+    QVERIFY(m_prompter->messages().isEmpty());
+}
 
 void RecordBrowserTest::init()
 {

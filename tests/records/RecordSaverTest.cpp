@@ -30,6 +30,8 @@ private slots:
     void carryOverOfAWholePage();
     void multiTableResultIsNotCarriedOver();
     void oldResultStaysOutOfTheOpenTable();
+    void settledChangesLeaveNothingToCarryOver_data();
+    void settledChangesLeaveNothingToCarryOver();
     void deleteSelectedLogsEachRow();
     void deleteSelectedInQueryResultListsIds();
     void deleteAll_data();
@@ -427,6 +429,51 @@ void RecordSaverTest::oldResultStaysOutOfTheOpenTable()
     QCOMPARE(desk.valueOf(demoTable, 1, contact).toString(), QStringLiteral("普通改"));
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据 where 联系人='结果新行'")), 0);
     QVERIFY(!desk.module.session().DataChanged);
+}
+
+void RecordSaverTest::settledChangesLeaveNothingToCarryOver_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("questions");
+
+    const QString askDelete = QStringLiteral("删除当前客户数据记录?");
+    const QString askPage = QStringLiteral("名录数据已经修改，是否保存再继续?");
+    QTest::newRow("addSavedThenSearch") << QStringLiteral("add") << QStringList();
+    QTest::newRow("deleteSavedThenSearch") << QStringLiteral("delete") << QStringList{askDelete};
+    QTest::newRow("editSavedThenSearch") << QStringLiteral("edit") << QStringList();
+    QTest::newRow("editDroppedWithThePageThenSearch") << QStringLiteral("drop") << QStringList{askPage};
+}
+
+void RecordSaverTest::settledChangesLeaveNothingToCarryOver()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, questions);
+
+    Desk desk(m_server->host());
+    QVERIFY(desk.open(demoTable));
+    ClientDataset &khzl = *desk.module.khzl;
+    if (change == u"add") {
+        appendRow(khzl, contact, QStringLiteral("已存新行"));
+    } else if (change == u"delete") {
+        m_prompter->answerConfirm(true);
+        QVERIFY(khzl.moveTo(rowOfId(khzl, 4)));
+        QVERIFY(khzl.deleteRecord());
+    } else {
+        editRow(khzl, 4, contact, QStringLiteral("已存改动"));
+    }
+    if (change == u"drop") {
+        m_prompter->answerConfirm(false);
+        QVERIFY(desk.browser.refresh());
+    } else {
+        QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Saved);
+    }
+
+    // Nothing is left that the record table lacks: the search asks nothing of its own.
+    QVERIFY(desk.search(QStringLiteral("where ID<=10")));
+    QCOMPARE(m_prompter->questions(), questions);
+    QVERIFY(m_prompter->messages().isEmpty());
+    QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")),
+             change == u"add" ? 301 : change == u"delete" ? 299 : 300);
 }
 
 void RecordSaverTest::deleteSelectedLogsEachRow()

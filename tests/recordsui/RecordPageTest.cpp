@@ -34,6 +34,10 @@ const QString demoTable = u"客户基本数据"_s;
 const QString bigTable = u"三千零一行"_s;
 const QString editTable = u"增删表"_s;
 const QString clearTable = u"清空表"_s;
+const QString counterTable = u"计数表"_s;
+const QString returnTable = u"返回表"_s;
+const QString saveTable = u"保存表"_s;
+const QString backToTable = u"点“刷新”或清空查找内容后按回车，返回整个表。"_s;
 const QString queryTitle = u"笺捷1.1 [当前用户：admin] [数据查询状态] "_s;
 
 // Typing as a keyboard with an input method does, for text beyond Latin-1.
@@ -78,9 +82,20 @@ private slots:
     void columnCommands();
     void formViewSwitchAndEnterRule();
     void formViewEditsReachTheServer();
+    void savedChangesLeaveNothingToAskBeforeASearch_data();
+    void savedChangesLeaveNothingToAskBeforeASearch();
+    void counterShowsRowsNotSavedYet();
+    void returnToTheWholeTable_data();
+    void returnToTheWholeTable();
+    void returnOffersTheCarryOver();
+    void saveSaysWhatItDid_data();
+    void saveSaysWhatItDid();
+    void rightsShowInTheRecordPage_data();
+    void rightsShowInTheRecordPage();
 
 private:
-    void start();
+    void start(const QString &user = u"admin"_s, const QString &password = u"1"_s);
+    void searchFor(const QString &field, int op, const QString &value);
     template<typename T>
     T *control(const QString &name)
     {
@@ -110,6 +125,11 @@ void RecordPageTest::initTestCase()
     test::makeRecordTable(m_server->host(), bigTable, 3001);
     test::makeRecordTable(m_server->host(), editTable, 5);
     test::makeRecordTable(m_server->host(), clearTable, 5);
+    test::makeRecordTable(m_server->host(), counterTable, 30);
+    test::makeRecordTable(m_server->host(), returnTable, 10);
+    test::makeRecordTable(m_server->host(), saveTable, 5);
+    test::addAccount(m_server->host(), u"录入员"_s, u"2"_s, u"录入组"_s, {u"录入数据"_s, u"修改数据"_s});
+    test::addAccount(m_server->host(), u"查看员"_s, u"3"_s, u"查看组"_s, {u"查询数据"_s});
 }
 
 void RecordPageTest::init()
@@ -133,11 +153,11 @@ void RecordPageTest::cleanup()
     m_folder.reset();
 }
 
-void RecordPageTest::start()
+void RecordPageTest::start(const QString &user, const QString &password)
 {
-    test::ModalStep login([](QWidget *window) {
-        window->findChild<QComboBox *>(u"ComboBox2"_s)->setEditText(u"admin"_s);
-        window->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"1"_s);
+    test::ModalStep login([&](QWidget *window) {
+        window->findChild<QComboBox *>(u"ComboBox2"_s)->setEditText(user);
+        window->findChild<QLineEdit *>(u"Edit1"_s)->setText(password);
         QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
     });
     m_window->showLogin();
@@ -147,6 +167,15 @@ void RecordPageTest::start()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QCOMPARE(m_module->session().CurrentTable, demoTable);
+}
+
+void RecordPageTest::searchFor(const QString &field, int op, const QString &value)
+{
+    control<QComboBox>(u"ComboBox1"_s)->setEditText(field);
+    control<QComboBox>(u"ComboBox3"_s)->setCurrentIndex(op);
+    auto *edit = control<QLineEdit>(u"Edit4"_s);
+    edit->setText(value);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void RecordPageTest::clickTable(const QString &table)
@@ -381,6 +410,7 @@ void RecordPageTest::quickSearch_data()
     QTest::addColumn<QString>("condition");  // empty: refused
 
     QTest::newRow("equalFindsOneRow") << u"ID"_s << 4 << u"5"_s << u"ID = '5'"_s;
+    QTest::newRow("equalFindsNoRowAndSaysSo") << u"ID"_s << 4 << u"99999"_s << u"ID = '99999'"_s;
     QTest::newRow("prefixUsesTheOperatorList") << u"联系人"_s << 2 << u"黄"_s << u"联系人 like '黄%'"_s;
     QTest::newRow("notContains") << u"联系人"_s << 1 << u"黄"_s << u"联系人 not like '%黄%'"_s;
     QTest::newRow("apostropheInValue") << u"联系人"_s << 0 << u"O'N"_s << u"联系人 like '%O''N%'"_s;
@@ -414,7 +444,8 @@ void RecordPageTest::quickSearch()
     QCOMPARE(m_module->session().RecordTotal, expected);
     QCOMPARE(m_module->khzl->recordCount(), int(expected));
     QCOMPARE(panel(3), u"%1/%2"_s.arg(expected > 0 ? 1 : 0).arg(expected));
-    QCOMPARE(panel(1), u"完成"_s);
+    QCOMPARE(panel(1), (expected > 0 ? u"查询完成，找到 %1 条记录。"_s.arg(expected) : u"查询完成，没有找到符合条件的记录。"_s)
+                           + backToTable);
     QCOMPARE(m_window->windowTitle(), queryTitle);
     QCOMPARE(m_folder->readList(u"set/morensearch_one_fieldadmin1"_s), QStringList{field});
 
@@ -627,6 +658,205 @@ void RecordPageTest::formViewEditsReachTheServer()
     QCOMPARE(m_prompter->messages().size(), 1);
     QCOMPARE(serverText(u"select 数量 from %1 where ID=%2"_s.arg(editTable, id)), u"12"_s);
     QCOMPARE(serverText(u"select 联系人 from %1 where ID=%2"_s.arg(editTable, id)), u"表单改名"_s);
+}
+
+void RecordPageTest::savedChangesLeaveNothingToAskBeforeASearch_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("questions");
+    QTest::newRow("addSavedThenSearch") << u"BitBtn10"_s << QStringList();
+    QTest::newRow("deleteSavedThenSearch") << u"BitBtn11"_s << QStringList{u"删除当前客户数据记录?"_s};
+}
+
+void RecordPageTest::savedChangesLeaveNothingToAskBeforeASearch()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, questions);
+
+    clickTable(saveTable);
+    m_prompter->answerConfirm(true);
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    if (button == u"BitBtn10")
+        typeText(formEdit(u"联系人"_s), u"查询前新增"_s);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn12"_s), Qt::LeftButton);
+    QVERIFY(!m_module->khzl->hasChanges());
+
+    searchFor(u"ID"_s, 4, u"1"_s);
+    QCOMPARE(m_prompter->questions(), questions);
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QVERIFY(m_module->session().QueryMode);
+}
+
+void RecordPageTest::counterShowsRowsNotSavedYet()
+{
+    auto alerted = [this] {
+        return control<QLabel>(u"StatusPanel3"_s)->palette().color(QPalette::WindowText) == QColor(Qt::red);
+    };
+    clickTable(counterTable);
+    QCOMPARE(panel(3), u"1/30"_s);
+    const QModelIndex row24 = grid()->model()->index(23, 1);
+    grid()->scrollTo(row24);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(row24).center());
+    QCOMPARE(panel(3), u"24/30"_s);
+    QVERIFY(!alerted());
+
+    QTest::mouseClick(control<QPushButton>(u"BitBtn10"_s), Qt::LeftButton);
+    QCOMPARE(panel(3), u"31/31 未保存 1"_s);
+    QVERIFY(alerted());
+    // 删除 on the new row gives it up; the row it was added from is current again.
+    QTest::mouseClick(control<QPushButton>(u"BitBtn11"_s), Qt::LeftButton);
+    QCOMPARE(m_module->khzl->currentRow(), 23);
+    QCOMPARE(panel(3), u"24/30"_s);
+    QVERIFY(!alerted());
+
+    m_prompter->answerConfirm(true);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn11"_s), Qt::LeftButton);
+    QCOMPARE(panel(3), u"24/29 未保存 1"_s);
+    QVERIFY(alerted());
+    QCOMPARE(serverNumber(u"select count(*) from %1"_s.arg(counterTable)), 30);
+
+    QTest::mouseClick(control<QPushButton>(u"BitBtn12"_s), Qt::LeftButton);
+    QCOMPARE(serverNumber(u"select count(*) from %1"_s.arg(counterTable)), 29);
+    QCOMPARE(panel(3), u"24/29"_s);
+    QVERIFY(!alerted());
+    QCOMPARE(m_prompter->questions(), QStringList{u"删除当前客户数据记录?"_s});
+    QCOMPARE(m_prompter->messages(), QStringList());
+}
+
+void RecordPageTest::returnToTheWholeTable_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("refreshButtonLeavesTheResult") << u"refreshdata"_s;
+    QTest::newRow("emptyQuickSearchLeavesTheResult") << u"emptySearch"_s;
+}
+
+void RecordPageTest::returnToTheWholeTable()
+{
+    QFETCH(QString, way);
+
+    const QString normalTitle = m_window->windowTitle();
+    const qint64 total = serverNumber(u"select count(*) from %1"_s.arg(demoTable));
+    searchFor(u"ID"_s, 4, u"5"_s);
+    QVERIFY(m_module->session().QueryMode);
+    QCOMPARE(panel(1), u"查询完成，找到 1 条记录。"_s + backToTable);
+
+    if (way == u"refreshdata")
+        control<QAction>(way)->trigger();
+    else
+        searchFor(u"ID"_s, 4, QString());
+
+    QVERIFY(!m_module->session().QueryMode);
+    QCOMPARE(m_window->windowTitle(), normalTitle);
+    QCOMPARE(m_module->session().RecordTotal, total);
+    QCOMPARE(m_module->khzl->recordCount(), int(total));
+    QCOMPARE(panel(3), u"1/%1"_s.arg(total));
+    QCOMPARE(panel(1), u"已返回整个表 %1，共 %2 条记录。"_s.arg(demoTable).arg(total));
+    QCOMPARE(m_prompter->calls().size(), 0);
+}
+
+void RecordPageTest::returnOffersTheCarryOver()
+{
+    clickTable(returnTable);
+    searchFor(u"ID"_s, 4, u"2"_s);
+    QCOMPARE(m_module->session().RecordTotal, 1);
+    m_prompter->answerConfirm(true);
+    QTest::mouseClick(control<QPushButton>(u"BitBtn11"_s), Qt::LeftButton);
+
+    m_prompter->answerConfirm(true);
+    control<QAction>(u"refreshdata"_s)->trigger();
+    QCOMPARE(m_prompter->questions(),
+             (QStringList{u"删除当前客户数据记录?"_s, u"是否保存修改过的数据到正式数据库中?"_s}));
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QVERIFY(!m_module->session().QueryMode);
+    QCOMPARE(serverNumber(u"select count(*) from %1"_s.arg(returnTable)), 9);
+    QCOMPARE(serverNumber(u"select count(*) from %1 where ID=2"_s.arg(returnTable)), 0);
+    QCOMPARE(panel(1), u"已返回整个表 %1，共 9 条记录。"_s.arg(returnTable));
+    QCOMPARE(panel(3), u"1/9"_s);
+}
+
+void RecordPageTest::saveSaysWhatItDid_data()
+{
+    QTest::addColumn<bool>("inResult");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("nothingToSaveSaysSo") << false << false << u"没有需要保存的修改。"_s;
+    QTest::newRow("editSavedSaysSo") << false << true << u"保存完成：1 条记录的修改已保存到服务器。"_s;
+    QTest::newRow("editInResultSaysWhereItWent")
+        << true << true << u"保存完成：1 条记录的修改已保存到查询结果，开始新的查询或返回整个表时可保存到正式数据库。"_s;
+}
+
+void RecordPageTest::saveSaysWhatItDid()
+{
+    QFETCH(bool, inResult);
+    QFETCH(bool, edited);
+    QFETCH(QString, status);
+
+    clickTable(saveTable);
+    if (inResult)
+        searchFor(u"ID"_s, 9, u"3"_s);
+    if (edited)
+        editCell(0, u"备注"_s, u"反馈"_s + QString::fromLatin1(QTest::currentDataTag()));
+    QTest::mouseClick(control<QPushButton>(u"BitBtn12"_s), Qt::LeftButton);
+    QCOMPARE(panel(1), status);
+    QCOMPARE(m_prompter->calls().size(), 0);
+}
+
+void RecordPageTest::rightsShowInTheRecordPage_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("mayAdd");
+    QTest::addColumn<bool>("mayEdit");
+    QTest::addColumn<QStringList>("editMessages");
+
+    QTest::newRow("viewerCanNeitherAddNorDeleteNorEdit") << u"查看员"_s << u"3"_s << false << false << QStringList();
+    QTest::newRow("clerkIsToldOthersRowsAreNotTheirs")
+        << u"录入员"_s << u"2"_s << true << true << QStringList{u"无权修改他人数据！"_s};
+}
+
+void RecordPageTest::rightsShowInTheRecordPage()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, mayAdd);
+    QFETCH(bool, mayEdit);
+    QFETCH(QStringList, editMessages);
+
+    m_window.reset();
+    m_module = std::make_unique<data::DataModule>();
+    m_window = std::make_unique<MainWindow>(*m_module);
+    start(user, password);
+    m_prompter->clearCalls();
+
+    // Neither group may delete: the buttons say so by being off.
+    QCOMPARE(control<QPushButton>(u"BitBtn10"_s)->isEnabled(), mayAdd);
+    QCOMPARE(control<QToolButton>(u"nbInsert"_s)->isEnabled(), mayAdd);
+    QVERIFY(!control<QPushButton>(u"BitBtn11"_s)->isEnabled());
+    QVERIFY(!control<QToolButton>(u"nbDelete"_s)->isEnabled());
+    QCOMPARE(formEdit(u"联系人"_s)->isReadOnly(), !mayEdit);
+
+    // The demo rows were entered by admin: the rules say why they stay.
+    QTest::keySequence(m_window.get(), QKeySequence(u"Ctrl+Y"_s));
+    QCOMPARE(m_prompter->messages(), QStringList{u"无权删除他人数据！"_s});
+    QCOMPARE(m_module->khzl->changeCount(), 0);
+
+    m_prompter->clearCalls();
+    const QString before = m_module->khzl->value(0, m_module->khzl->fieldIndex(u"联系人"_s)).toString();
+    const QModelIndex cell = grid()->model()->index(0, m_module->khzl->fieldIndex(u"联系人"_s));
+    grid()->setFocus();
+    grid()->setCurrentIndex(cell);
+    QTest::keyClicks(grid(), u"x"_s);
+    QWidget *editor = grid()->indexWidget(cell);
+    QCOMPARE(editor != nullptr, mayEdit);
+    if (editor) {
+        // The grid takes the typed text once the editor closes, which it does queued.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!grid()->indexWidget(cell));
+    }
+    QCOMPARE(m_prompter->messages(), editMessages);
+    QCOMPARE(m_module->khzl->value(0, m_module->khzl->fieldIndex(u"联系人"_s)).toString(), before);
+    QCOMPARE(m_module->khzl->changeCount(), 0);
+    QCOMPARE(m_prompter->questions(), QStringList());
 }
 
 JIANJIE_TEST_MAIN(RecordPageTest)
