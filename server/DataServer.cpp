@@ -135,6 +135,18 @@ std::shared_ptr<grpc::Channel> DataServer::inProcessChannel()
 
 int DataServer::sessionCount() const { return d->sessions ? d->sessions->count() : 0; }
 
+QString clearTextWarning(const ServerOptions &options)
+{
+    const QString address = options.listenAddress.trimmed().toLower();
+    const bool loopback = address == u"localhost" || address == u"::1" || address == u"[::1]"
+                          || address.startsWith(u"127.");
+    if (options.port < 0 || loopback || !options.tlsCertFile.isEmpty())
+        return {};
+    return QStringLiteral("jianjie-server: listening on %1 without TLS: passwords and records cross the network "
+                          "in clear text (give --tls-cert and --tls-key, or --listen 127.0.0.1)")
+        .arg(options.listenAddress);
+}
+
 ServerOptions parseServerArguments(const QStringList &arguments)
 {
     ServerOptions options;

@@ -22,6 +22,10 @@ struct ServerOptions {
     QString tlsKeyFile;
 };
 
+// The line the server prints at start when desks would send passwords and records in clear text
+// over the network: a port beyond loopback without TLS. Empty otherwise.
+QString clearTextWarning(const ServerOptions &options);
+
 // The application server: backend, prepared schema, sessions and the gRPC service.
 // Start() throws std::runtime_error with a one-line reason (port taken, database unusable).
 class DataServer {

@@ -141,9 +141,22 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *, const rpc::App
         changes.reserve(request->changes_size());
         for (const rpc::Change &change : request->changes()) {
             RowChange row;
-            row.kind = change.kind() == rpc::Change::INSERT   ? RowChange::Kind::Insert
-                       : change.kind() == rpc::Change::MODIFY ? RowChange::Kind::Modify
-                                                              : RowChange::Kind::Delete;
+            switch (change.kind()) {
+            case rpc::Change::INSERT:
+                row.kind = RowChange::Kind::Insert;
+                break;
+            case rpc::Change::MODIFY:
+                row.kind = RowChange::Kind::Modify;
+                break;
+            case rpc::Change::DELETE:
+                row.kind = RowChange::Kind::Delete;
+                break;
+            default:
+                // A kind this server does not know must not be taken for a delete: nothing of
+                // such a change log is applied.
+                return failure(grpc::StatusCode::INVALID_ARGUMENT,
+                               QStringLiteral("unknown change kind %1").arg(int(change.kind())));
+            }
             row.before = fromProto(change.before());
             row.after = fromProto(change.after());
             changes << std::move(row);

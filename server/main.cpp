@@ -26,8 +26,11 @@ int main(int argc, char **argv)
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     try {
-        jianjie::server::DataServer server(jianjie::server::parseServerArguments(arguments));
+        const jianjie::server::ServerOptions options = jianjie::server::parseServerArguments(arguments);
+        jianjie::server::DataServer server(options);
         server.start();
+        if (const QString warning = jianjie::server::clearTextWarning(options); !warning.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(warning));
         std::printf("jianjie-server listening on port %d\n", server.boundPort());
         std::fflush(stdout);
         std::signal(SIGINT, requestStop);

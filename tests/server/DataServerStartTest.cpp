@@ -13,7 +13,34 @@ private slots:
     void takenPortIsAClearError();
     void unusableDatabaseIsAClearError_data();
     void unusableDatabaseIsAClearError();
+    void clearTextBeyondLoopbackIsSaid_data();
+    void clearTextBeyondLoopbackIsSaid();
 };
+
+void DataServerStartTest::clearTextBeyondLoopbackIsSaid_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("warned");
+    const QStringList db{QStringLiteral("--db"), QStringLiteral("sqlite:/tmp/x.db")};
+    QTest::newRow("everyAddressByDefault") << db << true;
+    QTest::newRow("oneLanAddress") << db + QStringList{QStringLiteral("--listen"), QStringLiteral("192.168.1.5")} << true;
+    QTest::newRow("loopbackOnly") << db + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1")} << false;
+    QTest::newRow("ipv6Loopback") << db + QStringList{QStringLiteral("--listen"), QStringLiteral("::1")} << false;
+    QTest::newRow("localhost") << db + QStringList{QStringLiteral("--listen"), QStringLiteral("localhost")} << false;
+    QTest::newRow("withTls") << db + QStringList{QStringLiteral("--tls-cert"), QStringLiteral("a.pem"),
+                                                 QStringLiteral("--tls-key"), QStringLiteral("a.key")}
+                             << false;
+}
+
+void DataServerStartTest::clearTextBeyondLoopbackIsSaid()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, warned);
+    const QString warning = server::clearTextWarning(server::parseServerArguments(arguments));
+    QCOMPARE(!warning.isEmpty(), warned);
+    if (warned)
+        QVERIFY(warning.contains(QStringLiteral("without TLS")));
+}
 
 void DataServerStartTest::arguments_data()
 {

@@ -3,9 +3,12 @@
 #include "ServerFixture.h"
 #include "ServiceConnection.h"
 #include "TestMain.h"
+#include "jianjie.grpc.pb.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <grpcpp/grpcpp.h>
 
 #include <thread>
 
@@ -69,6 +72,7 @@ private slots:
     void tlsCarriesTheSession();
     void tlsNeedsCertificateAndKey_data();
     void tlsNeedsCertificateAndKey();
+    void unknownChangeKindChangesNothing();
 };
 
 void ServerSecurityTest::idleSessionsEndAndTheirTokensDie()
@@ -236,4 +240,39 @@ void ServerSecurityTest::tlsNeedsCertificateAndKey()
 }
 
 JIANJIE_TEST_MAIN_CORE(ServerSecurityTest)
+// A change log from some other client: a kind this server does not know was once taken for a
+// delete. The whole log is refused and the row stays.
+void ServerSecurityTest::unknownChangeKindChangesNothing()
+{
+    test::ServerFixture fixture;
+    const auto stub = rpc::DataService::NewStub(
+        grpc::CreateChannel(fixture.host().toStdString(), grpc::InsecureChannelCredentials()));
+    rpc::OpenSessionRequest login;
+    login.set_user("admin");
+    login.set_password("1");
+    rpc::OpenSessionReply session;
+    grpc::ClientContext loginContext;
+    QVERIFY(stub->OpenSession(&loginContext, login, &session).ok());
+
+    rpc::ApplyRequest request;
+    request.set_token(session.token());
+    request.set_provider("khzl_dp");
+    request.set_sql("select * from 客户基本数据");
+    request.add_fields("ID");
+    for (int kind : {int(rpc::Change::DELETE) + 1, 99}) {
+        rpc::Change *change = request.add_changes();
+        change->set_kind(static_cast<rpc::Change::Kind>(kind));
+        change->mutable_before()->add_cells()->set_integer(kind == 99 ? 2 : 1);
+    }
+    rpc::ApplyReply reply;
+    grpc::ClientContext context;
+    const grpc::Status status = stub->ApplyUpdates(&context, request, &reply);
+    QCOMPARE(status.error_code(), grpc::StatusCode::INVALID_ARGUMENT);
+
+    ServiceConnection connection;
+    connection.setHost(fixture.host());
+    connection.open(QStringLiteral("admin"), QStringLiteral("1"), QString());
+    QCOMPARE(count(connection, QStringLiteral("客户基本数据 where ID in (1, 2)")), 2);
+}
+
 #include "ServerSecurityTest.moc"
