@@ -49,4 +49,12 @@ bool BrowserRecords::moveTo(int record)
     return m_page.moveTo(record % pageSize);
 }
 
+int BrowserRecords::currentRow() const
+{
+    const int row = m_page.currentRow();
+    if (row < 0)
+        return -1;
+    return int((m_browser.currentPage() - 1) * m_module.session().PageSize + row);
+}
+
 } // namespace jianjie::labels

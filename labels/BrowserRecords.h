@@ -28,6 +28,8 @@ public:
     QVariant value(const QString &name) const override;
     bool isMemo(const QString &name) const override;
     bool moveTo(int record) override;
+    // The record the browser stands on, numbered over every page.
+    int currentRow() const override;
 
 private:
     data::DataModule &m_module;

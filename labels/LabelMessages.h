@@ -1,29 +1,32 @@
 #pragma once
 
 #include "LabelGrid.h"
+#include "PrintMessages.h"
 
 #include <QString>
 
 namespace jianjie::labels {
 
+using LabelGrid = templates::LabelGrid;
+
 // The texts the label sheets and their preview show.
 class LabelMessages
 {
 public:
-    static inline const QString labelTooBig = QStringLiteral("标签尺寸大于纸张，无法排列！");
-    static inline const QString badSize = QStringLiteral("标签或纸张的尺寸不正确，无法排列标签！");
+    static inline const QString &labelTooBig = templates::PrintMessages::labelTooBig;
+    static inline const QString &badSize = templates::PrintMessages::badLabelSize;
     static inline const QString noRecords = QStringLiteral("没有记录，无法打印标签！");
     static inline const QString noPrinter = QStringLiteral("没有安装打印机！");
 
     // Empty for a grid that holds labels.
-    static QString of(LabelGrid::Error error)
+    static QString of(templates::LabelGrid::Error error)
     {
         switch (error) {
-        case LabelGrid::Error::None:
+        case templates::LabelGrid::Error::None:
             break;
-        case LabelGrid::Error::BadSize:
+        case templates::LabelGrid::Error::BadSize:
             return badSize;
-        case LabelGrid::Error::LabelTooBig:
+        case templates::LabelGrid::Error::LabelTooBig:
             return labelTooBig;
         }
         return {};

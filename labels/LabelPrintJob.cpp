@@ -5,7 +5,6 @@
 #include "PrintMessages.h"
 #include "TemplateDocument.h"
 
-#include "Prompter.h"
 #include "DataModule.h"
 
 namespace jianjie::labels {
@@ -40,15 +39,16 @@ bool LabelPrintJob::choosePrinter(printing::PrintTarget &target)
     // A file has no printer to choose; its paper is the sheet's.
     if (target.isFile())
         return setUpPaper(target);
-    bool ok = false;
-    const QString chosen = platform::Prompter::instance().choosePrinter(target.printerName(), &ok);
-    if (!ok)
+    switch (target.chooseSettings()) {
+    case printing::PrintTarget::Setup::Chosen:
+        return true;
+    case printing::PrintTarget::Setup::Cancelled:
         return false;
-    if (!chosen.isEmpty() && chosen != target.printerName() && !target.selectPrinter(chosen)) {
-        m_module.showMessage(templates::PrintMessages::printerNotSet);
-        return false;
+    case printing::PrintTarget::Setup::Refused:
+        break;
     }
-    return true;
+    m_module.showMessage(templates::PrintMessages::printerNotSet);
+    return false;
 }
 
 bool LabelPrintJob::setUpPaper(printing::PrintTarget &target)
@@ -62,8 +62,13 @@ bool LabelPrintJob::setUpPaper(printing::PrintTarget &target)
 LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 first, qint64 last)
 {
     const LabelSheets::Report report = m_sheets.print(target, first, last, m_document.name());
+    QStringList texts;
     if (report.status == LabelSheets::Report::Status::Failed)
-        m_module.showMessage(LabelMessages::printFailed(report.error));
+        texts.append(LabelMessages::printFailed(report.error));
+    if (report.run.hasUnprinted())
+        texts.append(templates::PrintMessages::didNotPrint(report.run));
+    if (!texts.isEmpty())
+        m_module.showMessage(texts.join(u'\r'));
     return report;
 }
 
@@ -79,6 +84,8 @@ LabelSheets::Report LabelPrintJob::printSheet(printing::PrintTarget *target, qin
 LabelSheets::Report LabelPrintJob::printAll(printing::PrintTarget *target)
 {
     if (!ready(target) || !choosePrinter(*target))
+        return {};
+    if (m_document.record().autoPrinter() && !target->isFile() && !setUpPaper(*target))
         return {};
     return run(*target, 1, m_sheets.sheetCount());
 }

@@ -9,8 +9,9 @@ class DataModule;
 namespace jianjie::labels {
 
 // The print commands of the label sheet preview, without its window: the checks, the printer's
-// paper or the printer set-up dialog, the run, and the messages the user must see, which go to
-// the data module's message window. A null target means there is no printer. UI thread only.
+// paper or the printer set-up dialog, the run, and the messages the user must see, also what of
+// the labels did not print, which go to the data module's message window. A null target means
+// there is no printer. UI thread only.
 class LabelPrintJob
 {
 public:
@@ -19,7 +20,8 @@ public:
     // "打印": with 自动设置打印机 the printer gets the sheet's paper, otherwise the printer set-up
     // dialog is shown; then sheet `sheet` is printed.
     LabelSheets::Report printSheet(printing::PrintTarget *target, qint64 sheet);
-    // A click on "比例": the printer set-up dialog, then every sheet in one document.
+    // "打印全部" (or a click on "比例"): the printer set-up dialog, then every sheet in one
+    // document; with 自动设置打印机 the printer gets the sheet's paper after the dialog.
     LabelSheets::Report printAll(printing::PrintTarget *target);
 
 private:

@@ -32,19 +32,28 @@ void LabelSheets::setNow(const QDateTime &now)
     m_now = now;
 }
 
+void LabelSheets::returnTo(int record)
+{
+    if (record >= 0 && m_records.currentRow() != record)
+        m_records.moveTo(record);
+}
+
 int LabelSheets::drawSheet(QPainter &painter, const PrintUnits &units, qint64 sheet, Counter counter)
 {
+    const int before = m_records.currentRow();
     const int labels = m_grid.labelsOn(sheet, m_total);
     const qint64 first = m_grid.firstRecord(sheet);
-    for (int cell = 0; cell < labels; ++cell) {
-        if (!m_records.moveTo(int(first + cell)))
-            return cell;
+    int drawn = 0;
+    for (; drawn < labels; ++drawn) {
+        if (!m_records.moveTo(int(first + drawn)))
+            break;
         templates::WaybillFiller::fill(m_waybill, m_document, m_records, m_sender,
                                        m_now.isValid() ? m_now : QDateTime::currentDateTime());
-        templates::WaybillPainter::paintLabel(painter, m_waybill, units.withOrigin(m_grid.cellOriginMm(cell)),
-                                              counter == Counter::OverSheet ? cell + 1 : 1);
+        templates::WaybillPainter::paintLabel(painter, m_waybill, units.withOrigin(m_grid.cellOriginMm(drawn)),
+                                              counter == Counter::OverSheet ? drawn + 1 : 1);
     }
-    return labels;
+    returnTo(before);
+    return drawn;
 }
 
 int LabelSheets::previewSheet(QPainter &painter, double zoom, qint64 sheet)
@@ -61,36 +70,29 @@ LabelSheets::Report LabelSheets::print(printing::PrintTarget &target, qint64 fir
     last = std::min(last, sheetCount());
     if (first > last)
         return report;
-    const templates::TemplateRecord &record = m_document.record();
-    const PrintUnits units
-        = PrintUnits::forPrinter(LabelScale, target.resolution(), record.zuoBianJu(), record.shangBianJu());
-    int labels = 0;
-    int sheets = 0;
+    templates::PrintPlan plan;
+    plan.title = title;
+    plan.sheet = templates::SheetLayout{m_grid.cellOriginsMm()};
     for (qint64 sheet = first; sheet <= last; ++sheet) {
-        // Records that are gone by now would only give empty pages.
-        if (!m_records.moveTo(int(m_grid.firstRecord(sheet))))
-            break;
-        const bool started = sheets == 0 ? target.beginDocument(title) : target.newPage();
-        if (!started) {
-            report.status = Report::Status::Failed;
-            report.error = target.errorString();
-            if (target.isActive())
-                target.endDocument();
-            return report;
-        }
-        labels += drawSheet(target.painter(), units, sheet, Counter::PerRecord);
-        ++sheets;
+        const qint64 firstRecord = m_grid.firstRecord(sheet);
+        for (int cell = 0; cell < m_grid.labelsOn(sheet, m_total); ++cell)
+            plan.rows.append(int(firstRecord + cell));
     }
-    if (sheets == 0)
-        return report;
-    if (!target.endDocument()) {
+
+    const int before = m_records.currentRow();
+    templates::PrintRun run(m_document, m_waybill, m_records, m_sender, target);
+    if (m_now.isValid())
+        run.setNow(m_now);
+    report.run = run.run(plan);
+    returnTo(before);
+
+    report.sheets = report.run.pages;
+    report.labels = report.run.forms;
+    report.error = report.run.error;
+    if (report.run.status == templates::PrintReport::Status::Failed)
         report.status = Report::Status::Failed;
-        report.error = target.errorString();
-        return report;
-    }
-    report.status = Report::Status::Done;
-    report.sheets = sheets;
-    report.labels = labels;
+    else if (report.run.pages > 0)
+        report.status = Report::Status::Done;
     return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LabelGrid.h"
+#include "PrintRun.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,15 +21,18 @@ class TemplateDocument;
 
 namespace jianjie::labels {
 
+using LabelGrid = templates::LabelGrid;
+
 // The label sheets of the open label template: records numbered from 0 over the whole scope,
 // one label each, laid out by the grid. Draws a sheet on the preview or prints sheets onto a
 // print target, filling the template from each record just before its label is drawn. Labels
 // are drawn at the label scale 3.78 pixels per millimetre, moved by their cell and by the
-// template's whole-print offsets. UI thread only.
+// template's whole-print offsets. The records stand where they stood once a sheet is drawn or
+// printed. UI thread only.
 class LabelSheets
 {
 public:
-    static constexpr double LabelScale = 3.78;
+    static constexpr double LabelScale = LabelGrid::LabelScale;
 
     // How the label counter of the 标签序号 item runs.
     enum class Counter {
@@ -43,6 +47,8 @@ public:
         int sheets = 0;
         int labels = 0;
         QString error;
+        // The run itself: which records printed and what of the labels did not.
+        templates::PrintReport run;
     };
 
     LabelSheets(const templates::TemplateDocument &document, templates::FilledWaybill &waybill,
@@ -67,6 +73,8 @@ public:
     Report print(printing::PrintTarget &target, qint64 first, qint64 last, const QString &title);
 
 private:
+    void returnTo(int record);
+
     const templates::TemplateDocument &m_document;
     templates::FilledWaybill &m_waybill;
     templates::RecordSource &m_records;

@@ -43,6 +43,8 @@ LabelPreview::LabelPreview(data::DataModule &module, const templates::TemplateDo
     m_bar->caption->setToolTip(QStringLiteral("打印全部页面"));
     m_bar->caption->installEventFilter(this);
     m_bar->print->setToolTip(QStringLiteral("打印当前显示页面"));
+    QPushButton *printAll = m_bar->addPrintButton(QStringLiteral("打印全部"), QStringLiteral("printAllButton"));
+    printAll->setToolTip(QStringLiteral("打印全部页面"));
 
     m_scroll = new QScrollArea(this);
     m_canvas = new QWidget;
@@ -71,6 +73,7 @@ LabelPreview::LabelPreview(data::DataModule &module, const templates::TemplateDo
     connect(m_bar->prior, &QPushButton::clicked, this, &LabelPreview::PriorClick);
     connect(m_bar->next, &QPushButton::clicked, this, &LabelPreview::NextClick);
     connect(m_bar->print, &QPushButton::clicked, this, &LabelPreview::PrintClick);
+    connect(printAll, &QPushButton::clicked, this, &LabelPreview::PrintAllClick);
     connect(m_bar->close, &QPushButton::clicked, this, &QDialog::accept);
 
     showPage(1);

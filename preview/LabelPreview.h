@@ -29,7 +29,8 @@ class SheetPanel;
 using TargetFactory = std::function<std::shared_ptr<printing::PrintTarget>()>;
 
 // "打印预览窗口": one sheet of address labels at the chosen zoom, paged with "前一页" and
-// "后一页"; "打印" prints the sheet shown, a click on the caption "比例" prints all sheets.
+// "后一页"; "打印" prints the sheet shown, "打印全部" (as a click on the caption "比例") all
+// sheets in one job. The record browser stands where it stood whatever the window draws.
 class LabelPreview : public QDialog
 {
     Q_OBJECT

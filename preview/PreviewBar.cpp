@@ -64,6 +64,13 @@ void PreviewBar::addField(const QString &text, QWidget *field)
     m_layout->insertWidget(m_fieldsAt++, field);
 }
 
+QPushButton *PreviewBar::addPrintButton(const QString &text, const QString &name)
+{
+    QPushButton *added = button(text, name, this);
+    m_layout->insertWidget(m_layout->indexOf(print) + 1, added);
+    return added;
+}
+
 void PreviewBar::showPosition(qint64 shown, qint64 total)
 {
     number->setText(QString::number(shown));

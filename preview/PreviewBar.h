@@ -21,6 +21,8 @@ public:
 
     // Puts a caption and a field after the zoom box, before the paging.
     void addField(const QString &caption, QWidget *field);
+    // A button of the window's own beside "打印".
+    QPushButton *addPrintButton(const QString &text, const QString &name);
     void showPosition(qint64 number, qint64 count);
 
     QLabel *caption = nullptr;

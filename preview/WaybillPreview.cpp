@@ -49,7 +49,7 @@ WaybillPreview::WaybillPreview(data::DataModule &module, templates::TemplateDocu
     , m_top(document.record().shangBianJu())
 {
     setObjectName(QStringLiteral("Tylxfw"));
-    setWindowTitle(QStringLiteral("预览信封打印效果"));
+    setWindowTitle(titleFor(document.name()));
     setModal(true);
 
     auto *strip = new QHBoxLayout;
@@ -114,10 +114,17 @@ WaybillPreview::WaybillPreview(data::DataModule &module, templates::TemplateDocu
     setSheet(across ? QSize(2970, 2100) : QSize(2100, 2970));
 }
 
-double WaybillPreview::previewScale(const QString &templateName)
+QString WaybillPreview::titleFor(const QString &templateName)
 {
-    return templateName.contains(QStringLiteral("信封")) ? templates::DesignerScale::Coarse
-                                                        : templates::DesignerScale::Fine;
+    QString kind = QStringLiteral("快递单");
+    for (const QString &other : {QStringLiteral("信封"), QStringLiteral("汇款单")}) {
+        if (templateName.contains(other))
+            kind = other;
+    }
+    const QString title = QStringLiteral("预览%1打印效果").arg(kind);
+    if (templateName.isEmpty() || templateName == kind)
+        return title;
+    return QStringLiteral("%1（%2）").arg(title, templateName);
 }
 
 double WaybillPreview::zoom() const
@@ -147,8 +154,13 @@ void WaybillPreview::showEvent(QShowEvent *event)
 
 void WaybillPreview::setSheet(QSize tenthMm)
 {
+    // The printer gets the form's own paper, as long across as the form and as high, whichever
+    // way it is fed; a sheet narrower than that would cut the form off.
+    const TemplateRecord &record = m_document.record();
+    const QSize form(templates::DesignerScale::shownPaper(record.changDu()),
+                     templates::DesignerScale::shownPaper(record.gaoDu()));
     m_sheet = tenthMm;
-    m_panel->setFixedSize(SheetPanel::pixels(tenthMm, zoom()));
+    m_panel->setFixedSize(SheetPanel::pixels(tenthMm.expandedTo(form), zoom()));
     m_canvas->resize(m_panel->width() + 20, m_panel->height() + 8);
     m_panel->update();
 }
@@ -161,9 +173,10 @@ void WaybillPreview::PrintOneBQ(QPainter &painter)
     templates::DatasetRecords records(*m_module.khzl);
     templates::DatasetRecords sender(*m_module.me);
     templates::WaybillFiller::fill(m_waybill, m_document, records, &sender, QDateTime::currentDateTime());
-    templates::WaybillPainter::paint(
-        painter, m_waybill, templates::PrintUnits::forPreview(previewScale(m_document.name()), zoom(), m_left, m_top),
-        templates::WaybillPainter::Mode::Preview);
+    // At the scale the items were laid out with, as the printer places them.
+    templates::WaybillPainter::paint(painter, m_waybill,
+                                     templates::PrintUnits::forPreview(m_waybill.scale, zoom(), m_left, m_top),
+                                     templates::WaybillPainter::Mode::Preview);
 }
 
 void WaybillPreview::showRecordNumber()

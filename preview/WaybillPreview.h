@@ -22,10 +22,12 @@ namespace jianjie::preview {
 class PreviewBar;
 class SheetPanel;
 
-// "预览信封打印效果": the current record's waybill on a sheet, to scale at the chosen zoom,
-// drawn as the printer draws it; its own offset fields, record paging, and the six feeding
-// modes that propose offsets for the way the envelope is fed. Changes the template offsets
-// and the current record of khzl. Messages and questions go through the data module.
+// "预览信封打印效果" (named for the kind of form: 快递单, 信封, 汇款单): the current record's
+// form on a sheet, to scale at the chosen zoom, drawn as the printer draws it, at the scale the
+// template was laid out with; the sheet is never smaller than the form's own paper, so the
+// whole form shows. Its own offset fields, record paging, and the six feeding modes that
+// propose offsets for the way the envelope is fed. Changes the template offsets and the current
+// record of khzl. Messages and questions go through the data module.
 class WaybillPreview : public QDialog
 {
     Q_OBJECT
@@ -34,9 +36,11 @@ public:
     WaybillPreview(data::DataModule &module, templates::TemplateDocument &document, templates::FilledWaybill &waybill,
            QWidget *parent = nullptr);
 
-    // S′: 2.0 for a template whose name holds "信封", else 3.78.
-    static double previewScale(const QString &templateName);
+    // "预览" + the kind of form + "打印效果", and the template's own name when it says more.
+    static QString titleFor(const QString &templateName);
 
+    // The sheet the feed direction or a feeding mode chose, 0.1 mm; the panel shows it widened
+    // and lengthened to the form's own paper where that is larger.
     QSize sheetTenthMm() const { return m_sheet; }
     double zoom() const;
     QString zuoBianJuText() const;

@@ -34,6 +34,15 @@ public:
     virtual bool selectPrinter(const QString &name) = 0;
     // Custom paper and orientation; false when the printer's settings cannot be set.
     virtual bool setUpPaper(const PaperSetup &paper) = 0;
+    // The paper and orientation as the target is set up now.
+    virtual PaperSetup paper() const = 0;
+
+    enum class Setup { Chosen, Cancelled, Refused };
+    // The printer set-up dialog of a run without 自动设置打印机, on this target's own settings:
+    // the printer, paper and orientation the clerk leaves there are what the run prints on.
+    // This one asks the prompter for the printer only and keeps the paper; Refused, with the
+    // reason in errorString(), when the printer chosen cannot be used.
+    virtual Setup chooseSettings();
     // Dots per inch across and down the page as it is set up.
     virtual QSize resolution() const = 0;
 

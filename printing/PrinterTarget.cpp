@@ -77,6 +77,13 @@ bool PrinterTarget::setUpPaper(const PaperSetup &paper)
     return true;
 }
 
+PaperSetup PrinterTarget::paper() const
+{
+    const QPageLayout layout = m_printer.pageLayout();
+    const QSizeF portrait = layout.pageSize().size(QPageSize::Millimeter);
+    return {layout.orientation(), qRound(portrait.width() * 10), qRound(portrait.height() * 10)};
+}
+
 QSize PrinterTarget::resolution() const
 {
     return {m_printer.logicalDpiX(), m_printer.logicalDpiY()};

@@ -31,6 +31,7 @@ public:
     bool isFile() const override { return isPdf(); }
     bool selectPrinter(const QString &name) override;
     bool setUpPaper(const PaperSetup &paper) override;
+    PaperSetup paper() const override;
     QSize resolution() const override;
     bool beginDocument(const QString &title) override;
     bool newPage() override;
@@ -38,6 +39,10 @@ public:
     bool isActive() const override { return m_painter.isActive(); }
     QPainter &painter() override { return m_painter; }
     QString errorString() const override { return m_error; }
+
+protected:
+    // What a printer set-up dialog works on, so the clerk's choices stay with this target.
+    QPrinter &printer() { return m_printer; }
 
 private:
     bool failed(const QString &what);

@@ -26,15 +26,28 @@ public:
     {
     }
 
-    bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
+
+    bool begin(QPaintDevice *) override
+    {
+        m_clip = QRectF();
+        m_clipEnabled = true;
+        return true;
+    }
 
     void updateState(const QPaintEngineState &state) override
     {
-        if (state.state() & QPaintEngine::DirtyPen)
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyPen)
             m_pen = state.pen();
-        if (state.state() & QPaintEngine::DirtyTransform)
+        if (dirty & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (dirty & QPaintEngine::DirtyClipRegion)
+            clipTo(state.clipOperation(), m_transform.mapRect(QRectF(state.clipRegion().boundingRect())));
+        if (dirty & QPaintEngine::DirtyClipPath)
+            clipTo(state.clipOperation(), m_transform.map(state.clipPath()).boundingRect());
+        if (dirty & QPaintEngine::DirtyClipEnabled)
+            m_clipEnabled = state.isClipEnabled();
     }
 
     void drawTextItem(const QPointF &p, const QTextItem &item) override
@@ -49,8 +62,10 @@ public:
                            metrics.horizontalAdvance(item.text()), metrics.ascent() + metrics.descent());
         draw.family = item.font().family();
         draw.pointSize = item.font().pointSizeF();
+        draw.bold = item.font().bold();
+        draw.italic = item.font().italic();
         draw.colour = m_pen.color();
-        m_target->record(draw);
+        record(draw);
     }
 
     void drawPixmap(const QRectF &r, const QPixmap &pixmap, const QRectF &) override
@@ -88,7 +103,7 @@ private:
         draw.kind = RecordingTarget::Kind::Image;
         draw.rect = m_transform.mapRect(r);
         draw.imageSize = size;
-        m_target->record(draw);
+        record(draw);
     }
 
     void recordShape(const QRectF &bounds)
@@ -97,12 +112,42 @@ private:
         draw.kind = RecordingTarget::Kind::Shape;
         draw.rect = m_transform.mapRect(bounds);
         draw.colour = m_pen.color();
+        record(draw);
+    }
+
+    void clipTo(Qt::ClipOperation operation, const QRectF &rect)
+    {
+        if (operation == Qt::NoClip)
+            m_clip = QRectF();
+        else if (operation == Qt::IntersectClip && !m_clip.isNull())
+            m_clip = m_clip.intersected(rect);
+        else
+            m_clip = rect;
+    }
+
+    // The painter's clip and the clip of the system (a widget rendered onto the device).
+    QRectF clip() const
+    {
+        QRectF clip = m_clipEnabled ? m_clip : QRectF();
+        const QRegion system = systemClip();
+        if (!system.isEmpty()) {
+            const QRectF systemRect(system.boundingRect());
+            clip = clip.isNull() ? systemRect : clip.intersected(systemRect);
+        }
+        return clip;
+    }
+
+    void record(RecordingTarget::Draw draw)
+    {
+        draw.clip = clip();
         m_target->record(draw);
     }
 
     RecordingTarget *m_target;
     QPen m_pen;
     QTransform m_transform;
+    QRectF m_clip;
+    bool m_clipEnabled = true;
 };
 
 QList<RecordingTarget::Draw> RecordingTarget::Page::texts() const
@@ -122,6 +167,20 @@ const RecordingTarget::Draw *RecordingTarget::Page::text(const QString &text) co
             return &draw;
     }
     return nullptr;
+}
+
+QList<RecordingTarget::Draw> RecordingTarget::Page::cutOff() const
+{
+    // A glyph's advance may end a fraction past the last whole unit it covers.
+    const auto inside = [](const QRectF &area, const QRectF &rect) {
+        return area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect);
+    };
+    QList<Draw> result;
+    for (const Draw &draw : draws) {
+        if (!inside(bounds, draw.rect) || (!draw.clip.isNull() && !inside(draw.clip, draw.rect)))
+            result.append(draw);
+    }
+    return result;
 }
 
 RecordingTarget::RecordingTarget(QSize dpi, const QString &name)
@@ -156,6 +215,19 @@ void RecordingTarget::failAtPage(int page)
 void RecordingTarget::setEndFails(bool fails)
 {
     m_endFails = fails;
+}
+
+void RecordingTarget::choosePaperInSetup(const PaperSetup &paper)
+{
+    m_setupPaper = paper;
+}
+
+PrintTarget::Setup RecordingTarget::chooseSettings()
+{
+    const Setup setup = PrintTarget::chooseSettings();
+    if (setup == Setup::Chosen && m_setupPaper)
+        m_paper = *m_setupPaper;
+    return setup;
 }
 
 QList<RecordingTarget::Page> RecordingTarget::printedPages() const
@@ -206,7 +278,9 @@ bool RecordingTarget::beginPage()
         m_error = QStringLiteral("打印机没有响应");
         return false;
     }
-    m_documents.last().pages.append(Page());
+    Page page;
+    page.bounds = QRectF(0, 0, width(), height());
+    m_documents.last().pages.append(page);
     return true;
 }
 

@@ -10,15 +10,18 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace jianjie::printing {
 
 class RecordingEngine;
 
 // A print target without a printer: a paint device that records every draw call, page by page,
-// with its place in device units and in millimetres. For tests, it can refuse the paper set-up,
-// fail when a given page begins, or fail to end a document, as a printer that is switched off
-// or a disk that is full would.
+// with its place in device units and in millimetres, the clip it was drawn under and the page
+// it had to stay on, so that what falls off the paper or out of a panel shows in a test. For
+// tests, it can refuse the paper set-up, fail when a given page begins, fail to end a document,
+// as a printer that is switched off or a disk that is full would, and stand for the clerk in
+// the printer set-up dialog.
 class RecordingTarget : public PrintTarget, public QPaintDevice
 {
 public:
@@ -36,16 +39,25 @@ public:
         QPointF baseline;
         QString family;
         qreal pointSize = 0;
+        bool bold = false;
+        bool italic = false;
         QColor colour;
         QSize imageSize;
+        // Device units: what the painter's clip let through, null when nothing was clipped.
+        QRectF clip;
     };
 
     struct Page
     {
+        // The page itself, device units from the top-left corner of the printable area.
+        QRectF bounds;
         QList<Draw> draws;
         QList<Draw> texts() const;
         // The first text draw whose text is `text`; nullptr when none.
         const Draw *text(const QString &text) const;
+        // Draws that are not wholly on the page and inside their clip: what the paper or the
+        // panel cuts off.
+        QList<Draw> cutOff() const;
     };
 
     struct Document
@@ -69,6 +81,9 @@ public:
     // The page-th page begun, counted from 1 over all documents, cannot begin.
     void failAtPage(int page);
     void setEndFails(bool fails);
+    // The clerk, in the printer set-up dialog, also picks this paper and orientation before
+    // confirming the printer.
+    void choosePaperInSetup(const PaperSetup &paper);
 
     const QList<Document> &documents() const { return m_documents; }
     // Pages of the documents that ended well, in order.
@@ -77,6 +92,8 @@ public:
     QString printerName() const override { return m_name; }
     bool selectPrinter(const QString &name) override;
     bool setUpPaper(const PaperSetup &paper) override;
+    PaperSetup paper() const override { return m_paper; }
+    Setup chooseSettings() override;
     QSize resolution() const override;
     bool beginDocument(const QString &title) override;
     bool newPage() override;
@@ -104,6 +121,7 @@ private:
     bool m_paperRefused = false;
     int m_failAtPage = 0;
     bool m_endFails = false;
+    std::optional<PaperSetup> m_setupPaper;
     int m_pagesBegun = 0;
     QString m_error;
     QList<Document> m_documents;

@@ -51,4 +51,9 @@ bool DatasetRecords::moveTo(int row)
     }
 }
 
+int DatasetRecords::currentRow() const
+{
+    return m_dataset.isOpen() ? m_dataset.currentRow() : -1;
+}
+
 } // namespace jianjie::templates

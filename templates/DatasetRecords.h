@@ -21,6 +21,7 @@ public:
     bool isMemo(const QString &name) const override;
     // Fetches the packets up to the row; false also when an edit in progress cannot be posted.
     bool moveTo(int row) override;
+    int currentRow() const override;
 
 private:
     data::ClientDataset &m_dataset;

@@ -33,6 +33,8 @@ class RecordSource : public FieldSource
 public:
     // Rows count from 0. False when there is no such row.
     virtual bool moveTo(int row) = 0;
+    // The row moveTo() last reached or the source started on; -1 when none.
+    virtual int currentRow() const = 0;
 };
 
 // Records held in memory, one map of field values per row; every row has the fields given.
@@ -49,6 +51,7 @@ public:
     QVariant value(const QString &name) const override;
     bool isMemo(const QString &name) const override;
     bool moveTo(int row) override;
+    int currentRow() const override { return m_current; }
 
 private:
     QStringList m_fields;

@@ -101,7 +101,7 @@ FilledWaybill FilledWaybill::build(const TemplateDocument &document)
     if (w.icon.visible) {
         const QString path = IconAndMessages::iconPath();
         if (!path.isEmpty()) {
-            if (auto picture = IconAndMessages::loadPicture(path)) {
+            if (auto picture = IconAndMessages::loadPicture(path, &w.icon.error)) {
                 w.icon.picture = *picture;
                 w.icon.path = path;
             }

@@ -79,6 +79,8 @@ struct FilledIcon
     QImage picture;
     // The file the picture came from; empty when none did.
     QString path;
+    // Why the last picture asked for could not be read; empty when it was.
+    QString error;
 };
 
 // The labels of the open template, filled with a record: every printed element with its text,

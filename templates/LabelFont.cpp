@@ -55,6 +55,14 @@ QFont LabelFont::sized(qreal pointSize) const
     return font;
 }
 
+void LabelFont::takeStyle(const QFont &style)
+{
+    face.setBold(style.bold());
+    face.setItalic(style.italic());
+    face.setUnderline(style.underline());
+    face.setStrikeOut(style.strikeOut());
+}
+
 QSize LabelFont::labelSize(const QString &text) const
 {
     const QFont font = screenFont();

@@ -38,6 +38,9 @@ public:
     QFont screenFont() const;
     // The face at `pointSize`.
     QFont sized(qreal pointSize) const;
+    // Bold, italic, underline and strike-out as `style` has them: what the font dialog chose and
+    // the template cannot store, so it shows and prints until the template opens again.
+    void takeStyle(const QFont &style);
     // Width and height of a label showing `text`; an empty label is 0 wide.
     QSize labelSize(const QString &text) const;
 

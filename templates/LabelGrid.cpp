@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace jianjie::labels {
+namespace jianjie::templates {
 
-using Feed = templates::TemplateRecord::FeedDirection;
+using Feed = TemplateRecord::FeedDirection;
 
 LabelGrid::LabelGrid(QSize label, QSize paper, Feed direction)
     : m_label(label)
@@ -54,6 +54,14 @@ QPointF LabelGrid::cellOriginMm(int cell) const
     return {m_label.width() * column / 10.0, m_label.height() * row / 10.0};
 }
 
+QList<QPointF> LabelGrid::cellOriginsMm() const
+{
+    QList<QPointF> cells;
+    for (int cell = 0; cell < perSheet(); ++cell)
+        cells.append(cellOriginMm(cell));
+    return cells;
+}
+
 QSize LabelGrid::sheetSize() const
 {
     return m_direction == Feed::Vertical ? m_paper : m_paper.transposed();
@@ -65,4 +73,4 @@ printing::PaperSetup LabelGrid::paperSetup() const
             m_paper.height()};
 }
 
-} // namespace jianjie::labels
+} // namespace jianjie::templates

@@ -4,10 +4,11 @@
 
 #include "PrintTarget.h"
 
+#include <QList>
 #include <QPointF>
 #include <QSize>
 
-namespace jianjie::labels {
+namespace jianjie::templates {
 
 // How labels of one size lie on a sheet of paper: columns and rows without gaps or margins,
 // filled column by column, and which records go on which sheet. All lengths are in 0.1 mm;
@@ -15,13 +16,16 @@ namespace jianjie::labels {
 class LabelGrid
 {
 public:
+    // Labels are laid out and drawn at 3.78 pixels per millimetre, whatever else the template has.
+    static constexpr double LabelScale = 3.78;
+
     enum class Error {
         None,
         BadSize,     // a label or paper side is zero or negative
         LabelTooBig, // not one label fits the paper
     };
 
-    LabelGrid(QSize label, QSize paper, templates::TemplateRecord::FeedDirection direction);
+    LabelGrid(QSize label, QSize paper, TemplateRecord::FeedDirection direction);
 
     Error error() const;
     bool isValid() const { return error() == Error::None; }
@@ -39,6 +43,9 @@ public:
     // Top-left corner of cell `cell` (from 0, column by column), millimetres.
     QPointF cellOriginMm(int cell) const;
 
+    // The cells of one sheet, their top-left corners in millimetres in the order they fill.
+    QList<QPointF> cellOriginsMm() const;
+
     // The sheet as it lies in the printer: width across, height down.
     QSize sheetSize() const;
     // The custom paper a label print asks for: the paper as named, portrait for 垂直 and
@@ -48,9 +55,9 @@ public:
 private:
     QSize m_label;
     QSize m_paper;
-    templates::TemplateRecord::FeedDirection m_direction;
+    TemplateRecord::FeedDirection m_direction;
     int m_across = 0;
     int m_down = 0;
 };
 
-} // namespace jianjie::labels
+} // namespace jianjie::templates

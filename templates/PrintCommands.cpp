@@ -3,15 +3,16 @@
 #include "DatasetRecords.h"
 #include "DesignerScale.h"
 #include "FilledWaybill.h"
+#include "PaperSizes.h"
 #include "PrintCounters.h"
 #include "PrintMessages.h"
 #include "PrintRange.h"
 #include "TemplateDocument.h"
 #include "TemplateMessages.h"
+#include "WaybillFiller.h"
 
 #include "ListFile.h"
 #include "ProgramDir.h"
-#include "Prompter.h"
 #include "DataModule.h"
 
 #include <algorithm>
@@ -86,24 +87,51 @@ bool PrintCommands::autoPrinterPreset()
     return line && line->trimmed() == u"1";
 }
 
-bool PrintCommands::prepareTarget(printing::PrintTarget &target)
+std::optional<LabelGrid> PrintCommands::labelGrid(bool *fits) const
+{
+    *fits = true;
+    if (!DesignerScale::isLabelName(m_document.name()))
+        return std::nullopt;
+    const TemplateRecord &record = m_document.record();
+    const LabelGrid grid(QSize(record.changDu(), record.gaoDu()), PaperSizes::defaultSize(),
+                         record.jinZhiFangXiang());
+    if (!grid.isValid()) {
+        *fits = false;
+        m_module.showMessage(grid.error() == LabelGrid::Error::LabelTooBig ? PrintMessages::labelTooBig
+                                                                            : PrintMessages::badLabelSize);
+        return std::nullopt;
+    }
+    return grid;
+}
+
+bool PrintCommands::prepareTarget(printing::PrintTarget &target, const std::optional<LabelGrid> &sheets)
 {
     if (m_document.record().autoPrinter() || target.isFile()) {
-        if (!target.setUpPaper(paperFor(m_document.record()))) {
+        if (!target.setUpPaper(sheets ? sheets->paperSetup() : paperFor(m_document.record()))) {
             m_module.showMessage(PrintMessages::printerNotSet);
             return false;
         }
         return true;
     }
-    bool ok = false;
-    const QString chosen = platform::Prompter::instance().choosePrinter(target.printerName(), &ok);
-    if (!ok)
+    switch (target.chooseSettings()) {
+    case printing::PrintTarget::Setup::Chosen:
+        return true;
+    case printing::PrintTarget::Setup::Cancelled:
         return false;
-    if (!chosen.isEmpty() && chosen != target.printerName() && !target.selectPrinter(chosen)) {
-        m_module.showMessage(PrintMessages::printerNotSet);
-        return false;
+    case printing::PrintTarget::Setup::Refused:
+        break;
     }
-    return true;
+    m_module.showMessage(PrintMessages::printerNotSet);
+    return false;
+}
+
+void PrintCommands::planSheets(PrintPlan &plan, const std::optional<LabelGrid> &sheets) const
+{
+    if (!sheets)
+        return;
+    plan.sheet = SheetLayout{sheets->cellOriginsMm()};
+    // Labels go onto the sheets of one job, copies side by side.
+    plan.jobPerCopy = false;
 }
 
 PrintReport PrintCommands::run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress)
@@ -132,10 +160,32 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     m_document.record().setZuoBianJu(*left);
     m_document.record().setShangBianJu(*top);
     data::ClientDataset &khzl = *m_module.khzl;
-    if (!khzl.isOpen() || khzl.currentRow() < 0 || !prepareTarget(target))
+    if (!khzl.isOpen() || khzl.currentRow() < 0)
+        return report;
+    bool fits = true;
+    const std::optional<LabelGrid> sheets = labelGrid(&fits);
+    if (!fits)
+        return report;
+
+    // The clerk hears what will be missing before the form goes to the printer.
+    FilledWaybill trial = m_waybill;
+    DatasetRecords record(khzl);
+    DatasetRecords sender(*m_module.me);
+    const WaybillFiller::Report fill = WaybillFiller::fill(trial, m_document, record, &sender,
+                                                           m_now.isValid() ? m_now : QDateTime::currentDateTime());
+    PrintReport expected;
+    expected.missingRecordFields = fill.missingRecordFields;
+    expected.missingSenderFields = fill.missingSenderFields;
+    expected.problems = fill.problems;
+    if (expected.hasUnprinted())
+        m_module.showMessage(PrintMessages::willNotPrint(expected));
+
+    if (!prepareTarget(target, sheets))
         return report;
     KeptPosition kept(khzl);
-    report = run(target, {{khzl.currentRow()}, 1, false, {}}, {});
+    PrintPlan plan{{khzl.currentRow()}, 1, false, {}, std::nullopt};
+    planSheets(plan, sheets);
+    report = run(target, plan, {});
     if (report.status == PrintReport::Status::Failed)
         m_module.showMessage(PrintMessages::failed(report, 1));
     return report;
@@ -179,6 +229,10 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
     const int firstNumber = int(batch.scope == Scope::Range
                                     ? (PrintRange::pageOf(batch.from, pageSize) - 1) * pageSize + 1
                                     : batch.firstNumber);
+    bool fits = true;
+    const std::optional<LabelGrid> sheets = labelGrid(&fits);
+    if (!fits)
+        return report;
     PrintPlan plan;
     plan.copies = std::clamp(batch.copies, 1, MaxCopies);
     try {
@@ -206,14 +260,21 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
         m_module.showMessage(PrintMessages::failed(report, firstNumber));
         return report;
     }
-    if (plan.rows.isEmpty() || !prepareTarget(target))
+    planSheets(plan, sheets);
+    if (plan.rows.isEmpty() || !prepareTarget(target, sheets))
         return report;
 
     KeptPosition kept(khzl);
     report = run(target, plan, progress);
     counters.add(report.forms);
-    if (report.status == PrintReport::Status::Failed)
-        m_module.showMessage(PrintMessages::failed(report, firstNumber));
+    if (report.status == PrintReport::Status::Failed) {
+        QString text = PrintMessages::failed(report, firstNumber);
+        if (report.hasUnprinted())
+            text += u'\r' + PrintMessages::didNotPrint(report);
+        m_module.showMessage(text);
+    } else if (report.hasUnprinted()) {
+        m_module.showMessage(PrintMessages::didNotPrint(report));
+    }
     return report;
 }
 

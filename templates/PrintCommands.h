@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LabelGrid.h"
 #include "PrintRun.h"
 
 #include "PrintTarget.h"
@@ -7,6 +8,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace jianjie::data {
 class DataModule;
@@ -22,8 +25,9 @@ class TemplateDocument;
 // The print commands "打印当前快递单" and the batch dialog's "开始打印" without their windows:
 // the right "打印信封", the offsets, the paper set-up (or the printer set-up dialog; a PDF always
 // gets the form's paper), the run over the chosen records of khzl with the current sender of me,
-// and the statistics. What the user must be told goes to the data module's message window.
-// UI thread only.
+// and the statistics. A label template prints its records side by side on sheets of the default
+// paper. What the user must be told, also what of the form does not print, goes to the data
+// module's message window. UI thread only.
 class PrintCommands
 {
 public:
@@ -72,7 +76,11 @@ public:
     static bool autoPrinterPreset();
 
 private:
-    bool prepareTarget(printing::PrintTarget &target);
+    // The sheets a label template prints on; nullopt for other templates, and, after telling
+    // the user, for labels that do not fit the paper.
+    std::optional<LabelGrid> labelGrid(bool *fits) const;
+    bool prepareTarget(printing::PrintTarget &target, const std::optional<LabelGrid> &sheets);
+    void planSheets(PrintPlan &plan, const std::optional<LabelGrid> &sheets) const;
     PrintReport run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress);
 
     data::DataModule &m_module;

@@ -36,4 +36,25 @@ QString PrintMessages::failed(const PrintReport &report, int firstNumber)
     return text;
 }
 
+QString PrintMessages::unprinted(const PrintReport &report)
+{
+    QStringList lines;
+    if (!report.missingRecordFields.isEmpty())
+        lines.append(QStringLiteral("记录中没有这些字段：%1").arg(report.missingRecordFields.join(u'、')));
+    if (!report.missingSenderFields.isEmpty())
+        lines.append(QStringLiteral("发件人资料中没有这些字段：%1").arg(report.missingSenderFields.join(u'、')));
+    lines += report.problems;
+    return lines.join(u'\r');
+}
+
+QString PrintMessages::willNotPrint(const PrintReport &report)
+{
+    return QStringLiteral("以下内容不会打印：\r%1").arg(unprinted(report));
+}
+
+QString PrintMessages::didNotPrint(const PrintReport &report)
+{
+    return QStringLiteral("以下内容没有打印：\r%1").arg(unprinted(report));
+}
+
 } // namespace jianjie::templates

@@ -2,6 +2,7 @@
 
 #include "FieldSource.h"
 #include "FilledWaybill.h"
+#include "LabelGrid.h"
 #include "PrintUnits.h"
 #include "TemplateDocument.h"
 #include "WaybillFiller.h"
@@ -42,6 +43,11 @@ QList<int> PrintReport::printedRows() const
     return rows;
 }
 
+bool PrintReport::hasUnprinted() const
+{
+    return !missingRecordFields.isEmpty() || !missingSenderFields.isEmpty() || !problems.isEmpty();
+}
+
 PrintRun::PrintRun(const TemplateDocument &document, FilledWaybill &waybill, RecordSource &records,
                    const FieldSource *sender, printing::PrintTarget &target)
     : m_document(document)
@@ -61,14 +67,19 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
 {
     PrintReport report;
     const TemplateRecord &record = m_document.record();
-    const PrintUnits units
-        = PrintUnits::forPrinter(m_waybill.scale, m_target.resolution(), record.zuoBianJu(), record.shangBianJu());
+    const QList<QPointF> cells = plan.sheet ? plan.sheet->cellsMm : QList<QPointF>();
+    const bool onSheet = !cells.isEmpty();
+    const PrintUnits units = PrintUnits::forPrinter(onSheet ? LabelGrid::LabelScale : m_waybill.scale,
+                                                    m_target.resolution(), record.zuoBianJu(), record.shangBianJu());
+    const qsizetype perPage = onSheet ? cells.size() : 1;
     const int copies = qMax(plan.copies, 1);
 
-    // Forms of the open document: printed only once it ends well.
+    // Forms and pages of the open document: printed only once it ends well.
     QList<PrintedRecord> pending;
     int pendingForms = 0;
+    int pendingPages = 0;
     bool documentOpen = false;
+    qsizetype onPage = 0;
     int drawn = 0;
 
     const auto endDocument = [&] {
@@ -78,13 +89,16 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
             report.error = m_target.errorString();
             pending.clear();
             pendingForms = 0;
+            pendingPages = 0;
             return false;
         }
         for (const PrintedRecord &done : std::as_const(pending))
             addCopies(report.printed, done.row, done.copies);
         report.forms += pendingForms;
+        report.pages += pendingPages;
         pending.clear();
         pendingForms = 0;
+        pendingPages = 0;
         return true;
     };
 
@@ -96,7 +110,8 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
             continue;
         const WaybillFiller::Report fill = WaybillFiller::fill(
             m_waybill, m_document, m_records, m_sender, m_now.isValid() ? m_now : QDateTime::currentDateTime());
-        addOnce(report.missingFields, fill.missingFields);
+        addOnce(report.missingRecordFields, fill.missingRecordFields);
+        addOnce(report.missingSenderFields, fill.missingSenderFields);
         addOnce(report.problems, fill.problems);
 
         for (int copy = 0; copy < copies; ++copy) {
@@ -105,16 +120,24 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
                 stopped = true;
                 break;
             }
-            const bool started = documentOpen ? m_target.newPage() : m_target.beginDocument(plan.title);
-            if (!started) {
-                report.status = PrintReport::Status::Failed;
-                report.error = m_target.errorString();
-                documentOpen = m_target.isActive();
-                stopped = true;
-                break;
+            if (!documentOpen || onPage == perPage) {
+                const bool started = documentOpen ? m_target.newPage() : m_target.beginDocument(plan.title);
+                if (!started) {
+                    report.status = PrintReport::Status::Failed;
+                    report.error = m_target.errorString();
+                    documentOpen = m_target.isActive();
+                    stopped = true;
+                    break;
+                }
+                documentOpen = true;
+                onPage = 0;
+                ++pendingPages;
             }
-            documentOpen = true;
-            WaybillPainter::paint(m_target.painter(), m_waybill, units, WaybillPainter::Mode::Print);
+            if (onSheet)
+                WaybillPainter::paintLabel(m_target.painter(), m_waybill, units.withOrigin(cells.at(onPage)), 1);
+            else
+                WaybillPainter::paint(m_target.painter(), m_waybill, units, WaybillPainter::Mode::Print);
+            ++onPage;
             addCopies(pending, row, 1);
             ++pendingForms;
             ++drawn;

@@ -66,16 +66,23 @@ public:
             if (item->line2.visible && item->line2.text.trimmed().isEmpty())
                 item->line2.visible = false;
         }
+        if (w.icon.visible && w.icon.picture.isNull()) {
+            report.problems.append(w.icon.error.isEmpty()
+                                       ? QStringLiteral("图标没有图片")
+                                       : QStringLiteral("图标图片不能读取：%1").arg(w.icon.error));
+        }
     }
 
 private:
     bool isField(const QString &name) const { return !name.isEmpty() && fields.contains(name, Qt::CaseInsensitive); }
 
-    void missing(const QString &name)
+    static void addOnce(QStringList &list, const QString &name)
     {
-        if (!report.missingFields.contains(name))
-            report.missingFields.append(name);
+        if (!name.isEmpty() && !list.contains(name))
+            list.append(name);
     }
+    void missingInRecord(const QString &name) { addOnce(report.missingRecordFields, name); }
+    void missingInSender(const QString &name) { addOnce(report.missingSenderFields, name); }
 
     static QString capped(const QString &text) { return text.left(WaybillFiller::MaxTextLength); }
 
@@ -104,6 +111,7 @@ private:
         if (!row.exists)
             return;
         if (!isField(row.fieldName)) {
+            missingInRecord(row.fieldName);
             for (FilledText &digit : row.digits)
                 digit.filled = false;
             return;
@@ -117,7 +125,7 @@ private:
         if (!row.exists)
             return;
         if (!sender->hasField(row.fieldName)) {
-            missing(row.fieldName);
+            missingInSender(row.fieldName);
             showDigits(row, std::nullopt, false);
             return;
         }
@@ -131,11 +139,12 @@ private:
         if (auto picture = IconAndMessages::loadPicture(file, &error)) {
             w.icon.picture = *picture;
             w.icon.path = file;
+            w.icon.error.clear();
         } else {
             // Never the photo of the record before.
             w.icon.picture = QImage();
             w.icon.path.clear();
-            report.problems.append(error);
+            w.icon.error = error;
         }
     }
 
@@ -158,7 +167,7 @@ private:
             else if (isField(part))
                 text += record.text(part);
             else
-                missing(part);
+                missingInRecord(part);
         }
         return capped(text);
     }
@@ -169,6 +178,7 @@ private:
             FilledItem &item = w.recipients[i];
             const QString &name = item.fieldName;
             if (!isField(name)) {
+                missingInRecord(name);
                 item.line1.filled = false;
                 continue;
             }
@@ -217,8 +227,12 @@ private:
             // boxes[8] is the leftmost.
             box.pos = {moneyOrder ? first.x() + int(8 - m) * pitch : first.x(), first.y()};
         }
-        if (!moneyOrder || !isField(WaybillFiller::amountFieldName))
+        if (!moneyOrder)
             return;
+        if (!isField(WaybillFiller::amountFieldName)) {
+            missingInRecord(WaybillFiller::amountFieldName);
+            return;
+        }
         const QString value = capped(record.text(WaybillFiller::amountFieldName));
         const std::optional<std::array<QString, 9>> texts = WaybillDigits::amountBoxes(value);
         if (!texts) {
@@ -246,7 +260,7 @@ private:
         for (FilledItem &item : w.senders) {
             const QString &name = item.fieldName;
             if (!sender->hasField(name)) {
-                missing(name);
+                missingInSender(name);
                 item.line1.show(QString(), item.font);
                 item.line1.filled = false;
                 continue;

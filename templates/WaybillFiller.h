@@ -28,12 +28,16 @@ public:
     static inline const QString amountFieldName = QStringLiteral("金额小写");
     static inline const QString moneyOrderMark = QStringLiteral("汇款单");
 
+    // What the fill could not put on the form, so that it will not print.
     struct Report
     {
         // False when the record dataset was closed and nothing was filled.
         bool filled = false;
-        // Fields the template or a 连续 list names that their dataset lacks; each once.
-        QStringList missingFields;
+        // Fields the items, the postal row, a 连续 list or the money order's amount name that the
+        // record lacks; each once.
+        QStringList missingRecordFields;
+        // Fields the sender items or the sender postal row name that the open sender lacks.
+        QStringList missingSenderFields;
         // Pictures that could not be read, amounts that do not fit the boxes.
         QStringList problems;
     };

@@ -1,7 +1,7 @@
 #include "PrintDestination.h"
 
-#include "PrinterTarget.h"
 #include "Prompter.h"
+#include "SystemPrinterTarget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +47,7 @@ QString PrintDestination::proposedPdfFile(const QString &form, const QDate &date
 std::unique_ptr<PrintTarget> PrintDestination::openFor(const QString &choice, const QString &form)
 {
     if (choice != pdfChoice)
-        return std::make_unique<PrinterTarget>(choice);
+        return std::make_unique<SystemPrinterTarget>(choice);
     const QString file = platform::Prompter::instance().saveFileName(
         QStringLiteral("保存为PDF文件"), proposedPdfFile(form, QDate::currentDate()),
         QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral("pdf"));

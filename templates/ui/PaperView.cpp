@@ -63,6 +63,16 @@ LabelFont memoFont(const MessageMemo &memo)
     return font;
 }
 
+// The font element `ref` prints with; nullptr when the form has no such element.
+LabelFont *printedFont(FilledWaybill &w, ItemRef ref)
+{
+    const bool sxr = ref.group == ItemGroup::Sxr;
+    if (ref.isPost())
+        return &(sxr ? w.sxrPost : w.fxrPost).font;
+    QList<FilledItem> &items = sxr ? w.recipients : w.senders;
+    return ref.k <= items.size() ? &items[ref.k - 1].font : nullptr;
+}
+
 } // namespace
 
 PaperView::PaperView(QWidget *parent)
@@ -490,6 +500,11 @@ FilledWaybill PaperView::waybill() const
     if (!m_document)
         return {};
     FilledWaybill w = FilledWaybill::build(*m_document);
+    // The template keeps no style; what the font dialog chose prints all the same.
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it) {
+        if (LabelFont *font = printedFont(w, it.key()))
+            font->takeStyle(it.value());
+    }
     w.messages.clear();
     for (const MessageMemo *memo : m_memos)
         w.messages.append({memo->geometry(), memoFont(*memo), memo->toPlainText()});

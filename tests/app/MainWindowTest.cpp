@@ -453,7 +453,7 @@ void MainWindowTest::previewFollowsTheTemplateKind_data()
 {
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("waybill") << u"快递单"_s << u"预览信封打印效果"_s;
+    QTest::newRow("waybill") << u"快递单"_s << u"预览快递单打印效果"_s;
     QTest::newRow("labels") << u"A4地址标签"_s << u"打印预览窗口"_s;
 }
 

@@ -52,23 +52,22 @@ private slots:
     void sheetReachesRecordsOnOtherPages_data()
     {
         QTest::addColumn<qint64>("sheet");
-        QTest::addColumn<qint64>("pageAfter");
 
         // 3 × 3 labels of 70 × 99 mm: sheet 2 holds records 9..17, on browser pages 3 to 5.
-        QTest::newRow("sheetAcrossThreePages") << qint64(2) << qint64(5);
+        QTest::newRow("sheetAcrossThreePages") << qint64(2);
         // Back to page 1 from wherever the browser stands.
-        QTest::newRow("firstSheetFromLaterPage") << qint64(1) << qint64(3);
+        QTest::newRow("firstSheetFromLaterPage") << qint64(1);
     }
 
     void sheetReachesRecordsOnOtherPages()
     {
         QFETCH(qint64, sheet);
-        QFETCH(qint64, pageAfter);
 
         data::DataModule &module = m_desk->module;
         const QStringList phones = allPhones();
         QVERIFY2(phones.size() >= 18, "the demo table needs two sheets of records");
         QVERIFY(m_desk->browser.setCurrentPage(3));
+        QVERIFY(module.khzl->moveTo(2));
 
         templates::TemplateDocument document = m_demo->copy.open(u"A4地址标签"_s);
         templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
@@ -88,9 +87,10 @@ private slots:
             const bool onSheet = k >= first && k < first + 9;
             QVERIFY2(bool(page.text(phones.at(k))) == onSheet, qPrintable(u"record %1"_s.arg(k + 1)));
         }
-        // The browser shows the page of the last label drawn, positioned on it.
-        QCOMPARE(m_desk->browser.currentPage(), pageAfter);
-        QCOMPARE(module.khzl->currentRow(), int((first + 8) % 4));
+        // The browser shows the page and the record it showed before.
+        QCOMPARE(m_desk->browser.currentPage(), qint64(3));
+        QCOMPARE(module.khzl->currentRow(), 2);
+        QCOMPARE(module.khzl->fieldValue(u"手机"_s).toString(), phones.at(10));
     }
 
     void closedRecordPageHasNoLabels()

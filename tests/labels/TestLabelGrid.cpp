@@ -2,8 +2,8 @@
 
 #include "TestMain.h"
 
-using namespace jianjie::labels;
-using Feed = jianjie::templates::TemplateRecord::FeedDirection;
+using namespace jianjie::templates;
+using Feed = TemplateRecord::FeedDirection;
 using jianjie::printing::PaperSetup;
 
 Q_DECLARE_METATYPE(Feed)

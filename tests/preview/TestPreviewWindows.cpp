@@ -68,6 +68,17 @@ class TestPreviewWindows : public QObject
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
     std::unique_ptr<data::DataModule> m_module;
 
+    // The sheet panel drawn onto a page larger than any sheet, at the screen's resolution.
+    static RecordingTarget::Page renderedPanel(QWidget &window)
+    {
+        RecordingTarget screen(QSize(96, 96));
+        screen.setUpPaper({QPageLayout::Portrait, 9999, 9999});
+        screen.beginDocument(u"preview"_s);
+        child<SheetPanel>(window, u"sheet"_s)->render(&screen.painter());
+        screen.endDocument();
+        return screen.printedPages().constFirst();
+    }
+
     std::unique_ptr<WaybillPreview> waybillPreview(TemplateDocument &document, FilledWaybill &waybill)
     {
         auto window = std::make_unique<WaybillPreview>(*m_module, document, waybill);
@@ -95,24 +106,42 @@ private slots:
 
     void waybillSheetSize_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("form");  // null: the template's own paper
         QTest::addColumn<Feed>("direction");
         QTest::addColumn<QString>("zoom");
         QTest::addColumn<QSize>("pixels");
 
-        QTest::newRow("portraitAt100") << Feed::Horizontal << u"100%"_s << QSize(793, 1122);
-        QTest::newRow("landscapeAt100") << Feed::Vertical << u"100%"_s << QSize(1122, 793);
-        QTest::newRow("portraitAtDefault50") << Feed::Horizontal << QString() << QSize(420, 594);
-        QTest::newRow("portraitAt25") << Feed::Horizontal << u"25%"_s << QSize(210, 297);
+        // A form that fits an A4 sheet shows on the sheet the feed direction chooses.
+        const QSize small(2000, 1000);
+        QTest::newRow("portraitAt100") << u"快递单"_s << small << Feed::Horizontal << u"100%"_s << QSize(793, 1122);
+        QTest::newRow("landscapeAt100") << u"快递单"_s << small << Feed::Vertical << u"100%"_s << QSize(1122, 793);
+        QTest::newRow("portraitAtDefault50") << u"快递单"_s << small << Feed::Horizontal << QString() << QSize(420, 594);
+        QTest::newRow("portraitAt25") << u"快递单"_s << small << Feed::Horizontal << u"25%"_s << QSize(210, 297);
+        // A form wider or longer than that sheet widens it: the 230 mm express waybill is
+        // round(3.7776 × 230) = 869 pixels wide at 100 %.
+        QTest::newRow("expressWaybillWiderThanA4") << u"快递单"_s << QSize() << Feed::Horizontal << u"100%"_s
+                                                   << QSize(869, 1122);
+        QTest::newRow("envelopeWiderThanA4At50") << u"信封"_s << QSize() << Feed::Horizontal << QString()
+                                                 << QSize(440, 594);
+        QTest::newRow("formLongerThanLandscapeSheet") << u"快递单"_s << QSize(2000, 2500) << Feed::Vertical
+                                                      << u"50%"_s << QSize(594, 500);
     }
 
     void waybillSheetSize()
     {
+        QFETCH(QString, name);
+        QFETCH(QSize, form);
         QFETCH(Feed, direction);
         QFETCH(QString, zoom);
         QFETCH(QSize, pixels);
 
-        TemplateDocument document = m_copy->open(u"快递单"_s);
+        TemplateDocument document = m_copy->open(name);
         document.record().setJinZhiFangXiang(direction);
+        if (form.isValid()) {
+            document.record().setChangDu(form.width());
+            document.record().setGaoDu(form.height());
+        }
         FilledWaybill waybill = FilledWaybill::build(document);
         const auto window = waybillPreview(document, waybill);
         if (!zoom.isEmpty())
@@ -120,48 +149,27 @@ private slots:
         QCOMPARE(child<SheetPanel>(*window, u"sheet"_s)->size(), pixels);
     }
 
-    // The preview places items with its own scale S′, not with the designer's: 2.0 for an
-    // envelope, whose picture makes the designer use 3.78.
-    void waybillPreviewUsesItsOwnScale_data()
+    void waybillPreviewTitleNamesTheForm_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<double>("previewScale");
+        QTest::addColumn<QString>("title");
 
-        QTest::newRow("envelopeAt2") << u"信封"_s << 2.0;
-        QTest::newRow("waybillAt378") << u"快递单"_s << 3.78;
+        QTest::newRow("expressWaybill") << u"快递单"_s << u"预览快递单打印效果"_s;
+        QTest::newRow("envelope") << u"信封"_s << u"预览信封打印效果"_s;
+        QTest::newRow("moneyOrder") << u"汇款单"_s << u"预览汇款单打印效果"_s;
+        QTest::newRow("ownNameOfAnEnvelope") << u"大信封"_s << u"预览信封打印效果（大信封）"_s;
+        QTest::newRow("ownNameOfAWaybill") << u"顺丰"_s << u"预览快递单打印效果（顺丰）"_s;
     }
 
-    void waybillPreviewUsesItsOwnScale()
+    void waybillPreviewTitleNamesTheForm()
     {
         QFETCH(QString, name);
-        QFETCH(double, previewScale);
-
-        TemplateDocument document = m_copy->open(name);
-        document.record().setZuoBianJu(30);
-        document.record().setShangBianJu(-10);
+        QFETCH(QString, title);
+        TemplateDocument document = m_copy->open(u"快递单"_s);
         FilledWaybill waybill = FilledWaybill::build(document);
-        const auto window = waybillPreview(document, waybill);
-        QCOMPARE(WaybillPreview::previewScale(name), previewScale);
-        // At the screen's resolution, so that the panel's fonts measure alike on both.
-        RecordingTarget screen(QSize(96, 96));
-        screen.beginDocument(u"preview"_s);
-        child<SheetPanel>(*window, u"sheet"_s)->render(&screen.painter());
-        screen.endDocument();
-        const RecordingTarget::Page page = screen.printedPages().constFirst();
-
-        const double zoom = 2.0;
-        int checked = 0;
-        for (const FilledItem &item : waybill.recipients) {
-            const RecordingTarget::Draw *draw = item.line1.visible ? page.text(item.line1.text) : nullptr;
-            if (!draw)
-                continue;
-            const QPointF mm = QPointF(item.line1.pos) / previewScale + QPointF(3.0, -1.0);
-            QVERIFY2(qAbs(draw->rect.left() / zoom - mm.x()) <= 1 / zoom
-                         && qAbs(draw->rect.top() / zoom - mm.y()) <= 1 / zoom,
-                     qPrintable(u"%1: %2, %3 against %4, %5"_s.arg(item.line1.text).arg(draw->rect.left() / zoom).arg(draw->rect.top() / zoom).arg(mm.x()).arg(mm.y())));
-            ++checked;
-        }
-        QVERIFY(checked >= 3);
+        QCOMPARE(WaybillPreview::titleFor(name), title);
+        if (name == u"快递单"_s)
+            QCOMPARE(waybillPreview(document, waybill)->windowTitle(), title);
     }
 
     void offsetThatIsNoNumberStays_data()
@@ -327,6 +335,93 @@ private slots:
         QCOMPARE(target->documents().size(), 2);
         QCOMPARE(target->documents().last().pages.size(), 2);
         QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    // "打印全部" beside "打印": every sheet in one job; 30 labels of 70 × 37 mm, 24 to an A4
+    // sheet, give two pages, the second with 6 labels down its first column.
+    void labelPreviewPrintsAllSheets_data()
+    {
+        QTest::addColumn<bool>("autoPrinter");
+        QTest::newRow("withAutoPrinter") << true;
+        QTest::newRow("withoutAutoPrinter") << false;
+    }
+
+    void labelPreviewPrintsAllSheets()
+    {
+        QFETCH(bool, autoPrinter);
+        TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        document.record().setAutoPrinter(autoPrinter);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList records = test::recordList(30);
+        RecordList sender = test::senderList();
+        labels::LabelSheets sheets(document, waybill, records, 30, &sender,
+                                   labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
+        auto target = std::make_shared<RecordingTarget>(QSize(600, 600));
+        LabelPreview window(*m_module, document, sheets, [target] { return target; });
+        window.show();
+        QCOMPARE(child<QLabel>(window, u"pageCount"_s)->text(), u"2"_s);
+
+        m_prompter->answerPrinter(target->printerName());
+        QPushButton *printAll = child<QPushButton>(window, u"printAllButton"_s);
+        QVERIFY(printAll->isVisible());
+        QCOMPARE(printAll->text(), u"打印全部"_s);
+        QTest::mouseClick(printAll, Qt::LeftButton);
+
+        QCOMPARE(target->documents().size(), 1);
+        QCOMPARE(target->documents().constFirst().paper, (printing::PaperSetup{QPageLayout::Portrait, 2100, 2970}));
+        const QList<RecordingTarget::Page> pages = target->printedPages();
+        QCOMPARE(pages.size(), 2);
+        const auto contactsOn = [](const RecordingTarget::Page &page) {
+            QList<int> numbers;
+            for (int number = 1; number <= 30; ++number) {
+                if (page.text(test::recordValues(number).value(u"联系人"_s).toString()))
+                    numbers.append(number);
+            }
+            return numbers;
+        };
+        QCOMPARE(contactsOn(pages.at(1)), (QList<int>{25, 26, 27, 28, 29, 30}));
+        QCOMPARE(contactsOn(pages.at(0)).size(), 24);
+        // Record 30 is the sixth label of the first column: 5 × 37 mm below the top.
+        const RecordingTarget::Draw *last = pages.at(1).text(test::recordValues(30).value(u"联系人"_s).toString());
+        const double factor = 600 / 180.0 * 7.1;
+        QVERIFY(qAbs(last->rect.top() - (28 / 3.78 + 5 * 37.0) * factor) <= 1);
+        for (const RecordingTarget::Page &page : pages)
+            QVERIFY(page.cutOff().isEmpty());
+        QCOMPARE(m_prompter->pendingAnswers(), 0);
+        QVERIFY(m_prompter->messages().isEmpty());
+        // "打印" still prints the sheet shown.
+        m_prompter->answerPrinter(target->printerName());
+        QTest::mouseClick(child<QPushButton>(window, u"printButton"_s), Qt::LeftButton);
+        QCOMPARE(target->documents().size(), 2);
+        QCOMPARE(target->documents().constLast().pages.size(), 1);
+    }
+
+    // Every label of a sheet stands wholly on the sheet panel, at every zoom.
+    void labelSheetInsideItsPanel_data()
+    {
+        QTest::addColumn<QString>("zoom");
+        QTest::newRow("at25") << u"25%"_s;
+        QTest::newRow("at50") << u"50%"_s;
+        QTest::newRow("at75") << u"75%"_s;
+        QTest::newRow("at100") << u"100%"_s;
+    }
+
+    void labelSheetInsideItsPanel()
+    {
+        QFETCH(QString, zoom);
+        TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList records = test::recordList(24);
+        RecordList sender = test::senderList();
+        labels::LabelSheets sheets(document, waybill, records, 24, &sender,
+                                   labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
+        LabelPreview window(*m_module, document, sheets, {});
+        window.show();
+        child<ZoomBox>(window, u"zoomBox"_s)->setCurrentText(zoom);
+        const RecordingTarget::Page page = renderedPanel(window);
+        QVERIFY(page.texts().size() >= 24 * 5);
+        for (const RecordingTarget::Draw &draw : page.cutOff())
+            QFAIL(qPrintable(u"%1 is cut off"_s.arg(draw.text)));
     }
 
     void setPaperCountsTheSheetsAgain_data()

@@ -26,6 +26,7 @@ using printing::PaperSetup;
 using printing::RecordingTarget;
 
 Q_DECLARE_METATYPE(PrintCommands::Scope)
+Q_DECLARE_METATYPE(QList<QList<int>>)
 
 // The print commands on a desk logged in to a test server: the demo orders in khzl, the
 // senders in me, the installed express waybill open.
@@ -61,6 +62,52 @@ class TestPrintCommands : public QObject
             rows.append(shown);
         }
         return rows;
+    }
+
+    void useLabels()
+    {
+        m_document = std::make_unique<TemplateDocument>(m_copy->open(u"A4地址标签"_s));
+        m_document->record().setAutoPrinter(true);
+        m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
+        m_commands = std::make_unique<PrintCommands>(*m_module, *m_document, *m_waybill);
+    }
+
+    QStringList phonesOf(const QList<int> &rows)
+    {
+        QStringList phones;
+        for (const int row : rows)
+            phones.append(phoneOf(row));
+        return phones;
+    }
+
+    // The mobile numbers on a page in the order they were drawn.
+    QStringList phonesIn(const RecordingTarget::Page &page)
+    {
+        QStringList all;
+        khzl().fetchAll();
+        for (int row = 0; row < khzl().recordCount(); ++row)
+            all.append(phoneOf(row));
+        QStringList phones;
+        for (const RecordingTarget::Draw &draw : page.texts()) {
+            if (all.contains(draw.text))
+                phones.append(draw.text);
+        }
+        return phones;
+    }
+
+    // Cell `cell` of a sheet of 70 × 37 mm labels, filled down the columns, holds the mobile
+    // number of `row` where the template puts item 3 (手机, at 144, 34 pixels of 3.78 a mm).
+    void checkLabelCell(const RecordingTarget::Page &page, int cell, int row)
+    {
+        const double factor = 600 / 180.0 * 7.1;
+        const QPointF mm = QPointF(144 / 3.78 + 70.0 * (cell / 8), 34 / 3.78 + 37.0 * (cell % 8));
+        const QString phone = phoneOf(row);
+        for (const RecordingTarget::Draw &draw : page.texts()) {
+            if (draw.text == phone && qAbs(draw.rect.left() - mm.x() * factor) <= 1
+                && qAbs(draw.rect.top() - mm.y() * factor) <= 1)
+                return;
+        }
+        QFAIL(qPrintable(u"%1 is not in cell %2"_s.arg(phone).arg(cell)));
     }
 
     void withoutPrintRight()
@@ -317,6 +364,180 @@ private slots:
         QCOMPARE(counters.today() - before, 2);
         QCOMPARE(m_prompter->messages(),
                  QStringList{u"打印出错：打印机没有响应\r已打印记录：3011-3012\r未打印记录：3013-3014"_s});
+    }
+
+    // A label template prints its records side by side, 3 across and 8 down on the A4 default
+    // paper, filling column by column, the sheets in one job, never a page per label.
+    void labelTemplatePrintsSheets_data()
+    {
+        QTest::addColumn<PrintCommands::Scope>("scope");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QList<QList<int>>>("sheets");  // rows of each sheet, cell by cell
+
+        QList<int> first24;
+        for (int row = 0; row < 24; ++row)
+            first24.append(row);
+        QTest::newRow("rangeOf30OnTwoSheets") << PrintCommands::Scope::Range << 1 << QList<int>()
+                                              << QList<QList<int>>{first24, {24, 25, 26, 27, 28, 29}};
+        QTest::newRow("selectedInSelectionOrder") << PrintCommands::Scope::Selected << 1 << QList<int>{9, 2, 5}
+                                                  << QList<QList<int>>{{9, 2, 5}};
+        QTest::newRow("currentThriceOnOneSheet") << PrintCommands::Scope::Current << 3 << QList<int>()
+                                                 << QList<QList<int>>{{4, 4, 4}};
+        QTest::newRow("selectedTwiceEach") << PrintCommands::Scope::Selected << 2 << QList<int>{7, 3}
+                                           << QList<QList<int>>{{7, 7, 3, 3}};
+    }
+
+    void labelTemplatePrintsSheets()
+    {
+        QFETCH(PrintCommands::Scope, scope);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<QList<int>>, sheets);
+
+        useLabels();
+        QVERIFY(khzl().moveTo(4));
+        PrintCommands::Batch request;
+        request.scope = scope;
+        request.copies = copies;
+        request.selectedRows = selected;
+        request.from = 1;
+        request.to = 30;
+        RecordingTarget target(QSize(600, 600));
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        const PrintReport report = m_commands->printBatch(target, request, counters);
+
+        QCOMPARE(target.documents().size(), 1);
+        QCOMPARE(target.documents().constFirst().paper, (PaperSetup{QPageLayout::Portrait, 2100, 2970}));
+        const QList<RecordingTarget::Page> pages = target.printedPages();
+        QCOMPARE(pages.size(), sheets.size());
+        int labels = 0;
+        for (qsizetype sheet = 0; sheet < sheets.size(); ++sheet) {
+            QCOMPARE(phonesIn(pages.at(sheet)), phonesOf(sheets.at(sheet)));
+            for (qsizetype cell = 0; cell < sheets.at(sheet).size(); ++cell)
+                checkLabelCell(pages.at(sheet), int(cell), sheets.at(sheet).at(cell));
+            for (const RecordingTarget::Draw &draw : pages.at(sheet).cutOff())
+                QFAIL(qPrintable(u"%1 leaves the sheet"_s.arg(draw.text)));
+            labels += int(sheets.at(sheet).size());
+        }
+        QCOMPARE(report.forms, labels);
+        QCOMPARE(report.pages, int(sheets.size()));
+        QCOMPARE(khzl().currentRow(), 4);
+        QVERIFY(m_prompter->calls().isEmpty());
+    }
+
+    void allRecordsOnLabelSheets()
+    {
+        useLabels();
+        RecordingTarget target(QSize(300, 300));
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::All;
+        const PrintReport report = m_commands->printBatch(target, request, counters);
+        khzl().fetchAll();
+        const int records = khzl().recordCount();
+        QVERIFY(records > 24);
+        QCOMPARE(target.documents().size(), 1);
+        QCOMPARE(target.printedPages().size(), (records + 23) / 24);
+        QCOMPARE(phonesIn(target.printedPages().constLast()).size(), records - 24 * ((records - 1) / 24));
+        QCOMPARE(report.forms, records);
+        QCOMPARE(counters.today(), records);
+    }
+
+    // The printer set-up dialog of a run without 自动设置打印机 keeps the paper and orientation the
+    // clerk chose in it.
+    void setUpDialogKeepsThePaperChosen_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("currentWaybill") << u"快递单"_s << false;
+        QTest::newRow("batchOfWaybills") << u"快递单"_s << true;
+        QTest::newRow("batchOfLabels") << u"A4地址标签"_s << true;
+    }
+
+    void setUpDialogKeepsThePaperChosen()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(bool, batch);
+        if (templateName != m_document->name())
+            useLabels();
+        m_document->record().setAutoPrinter(false);
+        const PaperSetup chosen{QPageLayout::Landscape, 1480, 2100};
+        RecordingTarget target;
+        target.choosePaperInSetup(chosen);
+        m_prompter->answerPrinter(target.printerName());
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::Selected;
+        request.selectedRows = {1, 2};
+        batch ? m_commands->printBatch(target, request, counters) : m_commands->printCurrent(target, u"0"_s, u"0"_s);
+
+        QCOMPARE(target.documents().size(), 1);
+        QCOMPARE(target.documents().constFirst().paper, chosen);
+        QCOMPARE(m_prompter->pendingAnswers(), 0);
+    }
+
+    // What of the form will not print is told: before the single form prints, at the end of a
+    // batch; and the form still prints.
+    void formsThatPrintIncomplete_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("recipientFieldNotInTable")
+            << u"快递单"_s << u"recipient"_s << false
+            << u"以下内容不会打印：\r记录中没有这些字段：客户等级"_s;
+        QTest::newRow("senderFieldNotInSenders")
+            << u"快递单"_s << u"sender"_s << false
+            << u"以下内容不会打印：\r发件人资料中没有这些字段：旺旺号"_s;
+        QTest::newRow("bothInABatch")
+            << u"快递单"_s << u"both"_s << true
+            << u"以下内容没有打印：\r记录中没有这些字段：客户等级\r发件人资料中没有这些字段：旺旺号"_s;
+        QTest::newRow("amountTooLargeForItsBoxes")
+            << u"汇款单"_s << u"amount"_s << false
+            << u"以下内容不会打印：\r金额 123456789.5 不能填入金额格"_s;
+        QTest::newRow("labelsInABatch")
+            << u"A4地址标签"_s << u"recipient"_s << true
+            << u"以下内容没有打印：\r记录中没有这些字段：客户等级"_s;
+    }
+
+    void formsThatPrintIncomplete()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(QString, change);
+        QFETCH(bool, batch);
+        QFETCH(QString, message);
+
+        if (templateName != m_document->name()) {
+            m_document = std::make_unique<TemplateDocument>(m_copy->open(templateName));
+            m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
+            m_commands = std::make_unique<PrintCommands>(*m_module, *m_document, *m_waybill);
+        }
+        TemplateRecord &record = m_document->record();
+        if (change == u"recipient"_s || change == u"both"_s)
+            record.setSxrName(1, u"客户等级"_s);
+        if (change == u"sender"_s || change == u"both"_s)
+            record.setFxrName(1, u"旺旺号"_s);
+        *m_waybill = FilledWaybill::build(*m_document);
+        QVERIFY(khzl().moveTo(3));
+        if (change == u"amount"_s) {
+            QVERIFY(khzl().edit());
+            khzl().setFieldValue(u"金额小写"_s, 123456789.5);
+        }
+        RecordingTarget target;
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::Selected;
+        request.selectedRows = {3, 4};
+        const PrintReport report = batch ? m_commands->printBatch(target, request, counters)
+                                         : m_commands->printCurrent(target, u"0"_s, u"0"_s);
+
+        QCOMPARE(m_prompter->messages(), QStringList{message});
+        QCOMPARE(report.status, PrintReport::Status::Done);
+        QCOMPARE(report.forms, batch ? 2 : 1);
+        QCOMPARE(target.printedPages().size(), 1 + (batch && templateName != u"A4地址标签"_s ? 1 : 0));
     }
 
     void paperForFeedDirection_data()

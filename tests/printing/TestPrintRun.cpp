@@ -260,6 +260,75 @@ private slots:
         QCOMPARE(PrintCounters::load(day).total(), 0);
     }
 
+    // Every ready form, filled with a whole record, lies wholly on the paper it asks for.
+    void readyFormsStayOnTheirPaper_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("expressWaybill") << u"快递单"_s;
+        QTest::newRow("envelope") << u"信封"_s;
+        QTest::newRow("moneyOrder") << u"汇款单"_s;
+    }
+
+    void readyFormsStayOnTheirPaper()
+    {
+        QFETCH(QString, name);
+        const TemplateDocument document = m_copy.open(name);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList list = recordList(1);
+        RecordList sender = senderList();
+        RecordingTarget target;
+        QVERIFY(target.setUpPaper(PrintCommands::paperFor(document.record())));
+        const PrintReport report = PrintRun(document, waybill, list, &sender, target).run({{0}, 1, false, name});
+        QCOMPARE(report.pages, 1);
+        const RecordingTarget::Page page = target.printedPages().constFirst();
+        QVERIFY(page.texts().size() >= 8);
+        for (const RecordingTarget::Draw &draw : page.cutOff())
+            QFAIL(qPrintable(u"%1 leaves the paper at %2, %3 mm"_s.arg(draw.text).arg(draw.rectMm.right()).arg(draw.rectMm.bottom())));
+    }
+
+    // Forms side by side: a new page only when the cells of the last one are full.
+    void formsOnSheets_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QList<int>>("perPage");
+
+        QTest::newRow("oneSheetNotFull") << 3 << 1 << QList<int>{3};
+        QTest::newRow("exactlyFullNoEmptyPage") << 4 << 1 << QList<int>{4};
+        QTest::newRow("secondSheetHoldsTheRest") << 6 << 1 << QList<int>{4, 2};
+        QTest::newRow("copiesTakeCellsToo") << 3 << 2 << QList<int>{4, 2};
+    }
+
+    void formsOnSheets()
+    {
+        QFETCH(int, records);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, perPage);
+        const TemplateDocument labels = m_copy.open(u"A4地址标签"_s);
+        FilledWaybill waybill = FilledWaybill::build(labels);
+        RecordList list = recordList(records);
+        RecordList sender = senderList();
+        RecordingTarget target;
+        PrintPlan plan{rows(0, records - 1), copies, false, u"标签"_s, std::nullopt};
+        // Two columns of two cells of 100 × 50 mm.
+        plan.sheet = SheetLayout{{{0, 0}, {0, 50}, {100, 0}, {100, 50}}};
+        const PrintReport report = PrintRun(labels, waybill, list, &sender, target).run(plan);
+
+        QCOMPARE(target.documents().size(), 1);
+        QList<int> counted;
+        for (const RecordingTarget::Page &page : target.printedPages()) {
+            int onPage = 0;
+            for (const RecordingTarget::Draw &draw : page.texts()) {
+                for (int number = 1; number <= records; ++number)
+                    onPage += draw.text == contactOf(number) ? 1 : 0;
+            }
+            counted.append(onPage);
+        }
+        QCOMPARE(counted, perPage);
+        QCOMPARE(report.pages, int(perPage.size()));
+        QCOMPARE(report.forms, records * copies);
+    }
+
     void failureMessageNamesTheRecords()
     {
         PrintReport report;

@@ -106,6 +106,62 @@ private slots:
         QCOMPARE(text->pointSize, 12.0);
     }
 
+    // What falls off the page or out of the painter's clip is what a test must see.
+    void recordsWhatIsCutOff_data()
+    {
+        QTest::addColumn<QPointF>("at");  // top-left corner of a 10 mm square, mm
+        QTest::addColumn<bool>("clipped");  // drawn under a clip of the page's top half
+        QTest::addColumn<bool>("cutOff");
+
+        QTest::newRow("insideThePage") << QPointF(20, 20) << false << false;
+        QTest::newRow("overTheRightEdge") << QPointF(205, 20) << false << true;
+        QTest::newRow("belowTheBottom") << QPointF(20, 300) << false << true;
+        QTest::newRow("leftOfThePage") << QPointF(-5, 20) << false << true;
+        QTest::newRow("insideTheClip") << QPointF(20, 100) << true << false;
+        QTest::newRow("acrossTheClipEdge") << QPointF(20, 145) << true << true;
+    }
+
+    void recordsWhatIsCutOff()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(bool, clipped);
+        QFETCH(bool, cutOff);
+
+        RecordingTarget target(QSize(254, 254));  // ten dots a millimetre
+        QVERIFY(target.setUpPaper({QPageLayout::Portrait, 2100, 2970}));
+        QVERIFY(target.beginDocument(u"t"_s));
+        QPainter &painter = target.painter();
+        if (clipped)
+            painter.setClipRect(QRectF(0, 0, 2100, 1485));
+        painter.drawRect(QRectF(at * 10, QSizeF(100, 100)));
+        QVERIFY(target.endDocument());
+
+        const RecordingTarget::Page page = target.printedPages().constFirst();
+        QCOMPARE(page.bounds, QRectF(0, 0, 2100, 2970));
+        QCOMPARE(page.draws.size(), 1);
+        QCOMPARE(page.draws.constFirst().clip, clipped ? QRectF(0, 0, 2100, 1485) : QRectF());
+        QCOMPARE(page.cutOff().size(), cutOff ? 1 : 0);
+    }
+
+    void recordsTheFontStyle()
+    {
+        RecordingTarget target;
+        QVERIFY(target.beginDocument(u"t"_s));
+        QFont font(u"Noto Sans CJK SC"_s);
+        font.setPointSize(12);
+        font.setBold(true);
+        target.painter().setFont(font);
+        target.painter().drawText(QPointF(100, 100), u"粗"_s);
+        font.setBold(false);
+        font.setItalic(true);
+        target.painter().setFont(font);
+        target.painter().drawText(QPointF(100, 300), u"斜"_s);
+        QVERIFY(target.endDocument());
+        const RecordingTarget::Page page = target.printedPages().constFirst();
+        QVERIFY(page.text(u"粗"_s)->bold && !page.text(u"粗"_s)->italic);
+        QVERIFY(!page.text(u"斜"_s)->bold && page.text(u"斜"_s)->italic);
+    }
+
     void defaultPrinterThroughLpoptions()
     {
         QTemporaryDir dir;

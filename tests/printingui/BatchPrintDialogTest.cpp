@@ -32,11 +32,17 @@ namespace {
 const QDate today(2026, 12, 12);
 
 // A recording printer that presses "停止打印" as its `stopAt`-th page begins, as a user would
-// while the run is going.
+// while the run is going, and leaves what it recorded in `kept` when the run lets it go.
 class StoppingTarget : public RecordingTarget
 {
 public:
-    StoppingTarget(BatchPrintDialog *dialog, int stopAt) : m_dialog(dialog), m_stopAt(stopAt) {}
+    StoppingTarget(BatchPrintDialog *dialog, int stopAt, QList<Document> *kept)
+        : m_dialog(dialog)
+        , m_stopAt(stopAt)
+        , m_kept(kept)
+    {
+    }
+    ~StoppingTarget() override { *m_kept += documents(); }
     bool newPage() override
     {
         if (++m_pages == m_stopAt)
@@ -47,6 +53,7 @@ public:
 private:
     BatchPrintDialog *m_dialog;
     int m_stopAt;
+    QList<Document> *m_kept;
     int m_pages = 1;
 };
 
@@ -70,6 +77,7 @@ class BatchPrintDialogTest : public QObject
     bool m_cancelFile = false;
     QList<TemplateRecord::FeedDirection> m_feeds;
     QList<bool> m_autoPrinter;
+    QList<RecordingTarget::Document> m_printed;
 
     data::ClientDataset &khzl() { return *m_module->khzl; }
 
@@ -86,7 +94,7 @@ class BatchPrintDialogTest : public QObject
             ++m_targetsOpened;
             if (m_cancelFile)
                 return nullptr;
-            return std::make_unique<StoppingTarget>(m_dialog.get(), m_stopAt);
+            return std::make_unique<StoppingTarget>(m_dialog.get(), m_stopAt, &m_printed);
         };
         desk.destinations = {u"记录打印机"_s, u"PDF文件"_s};
         desk.currentDestination = u"记录打印机"_s;
@@ -133,6 +141,7 @@ private slots:
         m_cancelFile = false;
         m_feeds.clear();
         m_autoPrinter.clear();
+        m_printed.clear();
     }
 
     void cleanup()
@@ -306,6 +315,50 @@ private slots:
         const PrintCounters stored = PrintCounters::load(today);
         QCOMPARE(stored.today(), 3);
         QCOMPARE(stored.total(), 43);
+    }
+
+    // The batch of a label template prints sheets: 30 records on 70 × 37 mm labels, 24 to an
+    // A4 sheet, are two pages of one job, the second holding records 25 to 30.
+    void labelTemplatePrintsSheets()
+    {
+        m_document = std::make_unique<TemplateDocument>(m_demo->copy.open(u"A4地址标签"_s));
+        m_document->record().setAutoPrinter(true);
+        m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
+        m_commands = std::make_unique<PrintCommands>(*m_module, *m_document, *m_waybill);
+        openDialog();
+        setRange(u"1"_s, u"30"_s);
+        click(u"startPrint"_s);
+
+        QCOMPARE(m_printed.size(), 1);
+        QCOMPARE(m_printed.constFirst().paper, (printing::PaperSetup{QPageLayout::Portrait, 2100, 2970}));
+        const QList<RecordingTarget::Page> pages = m_printed.constFirst().pages;
+        QCOMPARE(pages.size(), 2);
+        const auto rowsOn = [this](const RecordingTarget::Page &page) {
+            QList<int> rows;
+            for (int row = 0; row < 30; ++row) {
+                if (page.text(khzl().value(row, khzl().fieldIndex(u"手机"_s)).toString()))
+                    rows.append(row);
+            }
+            return rows;
+        };
+        QCOMPARE(rowsOn(pages.at(0)).size(), 24);
+        QCOMPARE(rowsOn(pages.at(1)), (QList<int>{24, 25, 26, 27, 28, 29}));
+        QCOMPARE(m_dialog->lastReport().forms, 30);
+        QCOMPARE(control<QLineEdit>(u"runCount"_s)->text(), u"30"_s);
+        QCOMPARE(control<QLabel>(u"statusText"_s)->text(), PrintMessages::finished);
+        QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    // What did not print is in the run's final report.
+    void runReportsWhatDidNotPrint()
+    {
+        m_document->record().setSxrName(1, u"客户等级"_s);
+        *m_waybill = FilledWaybill::build(*m_document);
+        openDialog();
+        click(u"scopeSelected"_s);
+        click(u"startPrint"_s);
+        QCOMPARE(m_dialog->lastReport().forms, 2);
+        QCOMPARE(m_prompter->messages(), QStringList{u"以下内容没有打印：\r记录中没有这些字段：客户等级"_s});
     }
 
     void feedAndAutoPrinterGoToTheMainWindow()

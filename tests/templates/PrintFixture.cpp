@@ -28,6 +28,7 @@ bool copyTree(const QString &from, const QString &to)
 } // namespace
 
 InstalledCopy::InstalledCopy()
+    : m_previousRoot(settings::ProgramDir::root())
 {
     useCjkFonts();
     m_valid = m_dir.isValid() && copyTree(QStringLiteral(JIANJIE_INSTALL_SOURCE), m_dir.path());
@@ -36,7 +37,8 @@ InstalledCopy::InstalledCopy()
 
 InstalledCopy::~InstalledCopy()
 {
-    settings::ProgramDir::setRoot({});
+    // A copy made inside a test hands the program folder back to the copy of the test class.
+    settings::ProgramDir::setRoot(m_previousRoot);
 }
 
 QString InstalledCopy::path(const QString &relative) const

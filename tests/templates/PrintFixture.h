@@ -27,6 +27,7 @@ public:
     templates::TemplateDocument open(const QString &name) const;
 
 private:
+    QString m_previousRoot;
     QTemporaryDir m_dir;
     bool m_valid = false;
 };

@@ -9,6 +9,7 @@
 
 #include "TestMain.h"
 
+#include <QFile>
 #include <QFontMetrics>
 
 using namespace jianjie::templates;
@@ -312,7 +313,7 @@ private slots:
                                           nullptr, &report);
         QFile::remove(list);
         QCOMPARE(w.recipients.at(0).line1.text, shown);
-        QCOMPARE(report.missingFields, missing);
+        QCOMPARE(report.missingRecordFields, missing);
     }
 
     void memoGoesToFirstMessageBox_data()
@@ -518,7 +519,9 @@ private slots:
         QCOMPARE(w.senders.at(1).line1.text, QString());
         QVERIFY(!w.senders.at(1).line1.filled);
         QCOMPARE(w.senders.at(2).line1.text, u"李掌柜"_s);
-        QCOMPARE(report.missingFields, QStringList{u"旺旺号"_s});
+        // Neither the recipient's 电话 nor the sender's 旺旺号 prints: both are told.
+        QCOMPARE(report.missingRecordFields, QStringList{u"电话"_s});
+        QCOMPARE(report.missingSenderFields, QStringList{u"旺旺号"_s});
     }
 
     void reportTellsWhetherAnythingWasFilled_data()
@@ -542,6 +545,64 @@ private slots:
         QCOMPARE(report.filled, open);
         QCOMPARE(w.recipients.at(0).line1.text, open ? u"王小明"_s : u"联系人"_s);
         QCOMPARE(w.recipients.at(0).line1.filled, open);
+    }
+
+    // Whatever of the form will not print is named, so the clerk can be told before or after.
+    void whatWillNotPrintIsNamed_data()
+    {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("lack");  // what the form asks for that is not there
+        QTest::addColumn<QStringList>("recordFields");
+        QTest::addColumn<QString>("problem");  // the start of the one problem, empty for none
+
+        QTest::newRow("everythingThere") << u"快递单"_s << QString() << QStringList() << QString();
+        QTest::newRow("recipientItemTheRecordLacks") << u"快递单"_s << u"item"_s << QStringList{u"客户等级"_s}
+                                                     << QString();
+        QTest::newRow("postalRowTheRecordLacks") << u"快递单"_s << u"post"_s << QStringList{u"邮编"_s} << QString();
+        QTest::newRow("moneyOrderWithoutAmount") << u"汇款单"_s << u"amount"_s << QStringList{u"金额小写"_s}
+                                                 << QString();
+        QTest::newRow("iconPictureUnreadable") << u"快递单"_s << u"icon"_s << QStringList() << u"图标图片不能读取："_s;
+        QTest::newRow("iconWithoutPicture") << u"快递单"_s << u"noIcon"_s << QStringList() << u"图标没有图片"_s;
+    }
+
+    void whatWillNotPrintIsNamed()
+    {
+        QFETCH(QString, templateName);
+        QFETCH(QString, lack);
+        QFETCH(QStringList, recordFields);
+        QFETCH(QString, problem);
+
+        Form form(m_copy, templateName);
+        form.addRecipient(u"联系人"_s, {40, 40});
+        QVariantMap values{{u"联系人"_s, u"王小明"_s}};
+        if (templateName == u"汇款单"_s && lack != u"amount"_s)
+            values.insert(u"金额小写"_s, 12.5);
+        if (lack == u"item"_s)
+            form.addRecipient(u"客户等级"_s, {40, 80});
+        if (lack == u"post"_s)
+            form.record().setSxrPost({{40, 120}, u"邮编"_s, {u"宋体"_s, 12, 0, 0, 0}});
+        if (lack == u"icon"_s || lack == u"noIcon"_s) {
+            form.record().setIconVisible(true);
+            form.record().setIconRect(QRect(600, 20, 90, 120));
+        }
+        const QString iconList = m_copy.path(u"set/tubiaoName"_s);
+        if (lack == u"icon"_s) {
+            const QString broken = m_copy.path(u"坏图标.jpg"_s);
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+            file.close();
+            QVERIFY(ListFile::writeValue(iconList, broken));
+        }
+        WaybillFiller::Report report;
+        form.fill(one(values), nullptr, &report);
+        QFile::remove(iconList);
+
+        QCOMPARE(report.missingRecordFields, recordFields);
+        QCOMPARE(report.missingSenderFields, QStringList());
+        QCOMPARE(report.problems.size(), problem.isEmpty() ? 0 : 1);
+        if (!problem.isEmpty())
+            QVERIFY2(report.problems.constFirst().startsWith(problem), qPrintable(report.problems.constFirst()));
     }
 
     void closedSenderLeavesSenderItemsUnfilled()
