@@ -444,6 +444,67 @@ private slots:
         QCOMPARE(counters.today(), records);
     }
 
+    // Every ready template through both commands: the current record, and records 1 to 30 as a
+    // batch; each form or sheet on the paper 自动设置打印机 asks for, nothing off its edges.
+    void everyReadyTemplatePrints_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<PaperSetup>("paper");
+        QTest::addColumn<int>("pages");
+
+        const PaperSetup a4{QPageLayout::Portrait, 2100, 2970};
+        for (const bool batch : {false, true}) {
+            const char *command = batch ? "batch" : "current";
+            // Fed 水平: portrait, as wide as the form is long.
+            QTest::addRow("expressWaybill_%s", command) << u"快递单"_s << batch
+                                                        << PaperSetup{QPageLayout::Portrait, 2300, 1270} << (batch ? 30 : 1);
+            QTest::addRow("envelope_%s", command) << u"信封"_s << batch
+                                                  << PaperSetup{QPageLayout::Portrait, 2200, 1100} << (batch ? 30 : 1);
+            QTest::addRow("moneyOrder_%s", command) << u"汇款单"_s << batch
+                                                    << PaperSetup{QPageLayout::Portrait, 2200, 1200} << (batch ? 30 : 1);
+            // 24 labels of 70 × 37 mm to an A4 sheet.
+            QTest::addRow("labels_%s", command) << u"A4地址标签"_s << batch << a4 << (batch ? 2 : 1);
+        }
+    }
+
+    void everyReadyTemplatePrints()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, batch);
+        QFETCH(PaperSetup, paper);
+        QFETCH(int, pages);
+
+        m_document = std::make_unique<TemplateDocument>(m_copy->open(name));
+        QVERIFY(m_document->record().autoPrinter());
+        m_waybill = std::make_unique<FilledWaybill>(FilledWaybill::build(*m_document));
+        m_commands = std::make_unique<PrintCommands>(*m_module, *m_document, *m_waybill);
+        QVERIFY(khzl().moveTo(5));
+        RecordingTarget target(QSize(300, 300));
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::Range;
+        request.from = 1;
+        request.to = 30;
+        const PrintReport report = batch ? m_commands->printBatch(target, request, counters)
+                                         : m_commands->printCurrent(target, u"0"_s, u"0"_s);
+
+        QCOMPARE(report.status, PrintReport::Status::Done);
+        QCOMPARE(report.forms, batch ? 30 : 1);
+        QCOMPARE(target.documents().size(), 1);
+        QCOMPARE(target.documents().constFirst().paper, paper);
+        QCOMPARE(target.printedPages().size(), pages);
+        for (const RecordingTarget::Page &page : target.printedPages()) {
+            QVERIFY(page.texts().size() >= 5);
+            for (const RecordingTarget::Draw &draw : page.cutOff())
+                QFAIL(qPrintable(u"“%1” leaves the paper"_s.arg(draw.text)));
+        }
+        // The current record's mobile number is on its form.
+        if (!batch)
+            QVERIFY(target.printedPages().constFirst().text(phoneOf(5)));
+        QVERIFY(m_prompter->messages().isEmpty());
+    }
+
     // The printer set-up dialog of a run without 自动设置打印机 keeps the paper and orientation the
     // clerk chose in it.
     void setUpDialogKeepsThePaperChosen_data()
