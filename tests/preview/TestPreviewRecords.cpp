@@ -122,7 +122,9 @@ private slots:
         QFETCH(QString, zoom);
         QFETCH(int, feedMode);
 
-        QVERIFY(m_demo->desk->module.khzl->moveTo(6));
+        data::DataModule &module = m_demo->desk->module;
+        module.openQuery(*module.me, {u"Select * from 用户基本资料"_s});
+        QVERIFY(module.khzl->moveTo(6));
         templates::TemplateDocument document = m_demo->copy.open(name);
         templates::FilledWaybill waybill = templates::FilledWaybill::build(document);
         WaybillPreview window(m_demo->desk->module, document, waybill);
@@ -131,6 +133,9 @@ private slots:
         if (feedMode > 0)
             QTest::mouseClick(window.findChild<QToolButton *>(u"feedMode%1"_s.arg(feedMode)), Qt::LeftButton);
 
+        // Kept beside the test, for a person to look at.
+        window.resize(1100, 800);
+        QVERIFY(window.grab().save(u"waybill-preview-%1-%2-%3.png"_s.arg(name, zoom.chopped(1)).arg(feedMode)));
         const RecordingTarget::Page page = renderedSheet(window);
         QVERIFY(page.texts().size() >= 8);
         // The panel clips what it draws to the sheet.
