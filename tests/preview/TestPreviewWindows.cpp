@@ -358,8 +358,11 @@ private slots:
                                    labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
         auto target = std::make_shared<RecordingTarget>(QSize(600, 600));
         LabelPreview window(*m_module, document, sheets, [target] { return target; });
+        window.resize(1100, 800);
         window.show();
         QCOMPARE(child<QLabel>(window, u"pageCount"_s)->text(), u"2"_s);
+        // Kept beside the test, for a person to look at.
+        QVERIFY(window.grab().save(u"label-preview.png"_s));
 
         m_prompter->answerPrinter(target->printerName());
         QPushButton *printAll = child<QPushButton>(window, u"printAllButton"_s);
