@@ -1,5 +1,6 @@
 #include "PrintDestination.h"
 
+#include "PrinterTarget.h"
 #include "Prompter.h"
 #include "SystemPrinterTarget.h"
 
@@ -9,6 +10,49 @@
 #include <QStandardPaths>
 
 namespace jianjie::printing::ui {
+
+namespace {
+
+// A PDF file that says where it went once it is written: the save dialog may have been left in
+// a folder the clerk never looks in.
+class AnnouncedPdf : public PrintTarget
+{
+public:
+    explicit AnnouncedPdf(std::unique_ptr<PrinterTarget> file)
+        : m_file(std::move(file))
+    {
+    }
+
+    QString printerName() const override { return m_file->printerName(); }
+    bool isFile() const override { return m_file->isFile(); }
+    bool selectPrinter(const QString &name) override { return m_file->selectPrinter(name); }
+    bool setUpPaper(const PaperSetup &paper) override { return m_file->setUpPaper(paper); }
+    PaperSetup paper() const override { return m_file->paper(); }
+    Setup chooseSettings() override { return m_file->chooseSettings(); }
+    QSize resolution() const override { return m_file->resolution(); }
+    bool beginDocument(const QString &title) override { return m_file->beginDocument(title); }
+    bool newPage() override { return m_file->newPage(); }
+    bool endDocument() override
+    {
+        if (!m_file->endDocument())
+            return false;
+        // A run that ends a document per copy writes the same file again; once is enough.
+        if (m_file->isPdf() && !m_announced) {
+            m_announced = true;
+            platform::Prompter::instance().showMessage(PrintDestination::pdfWritten(m_file->outputFile()));
+        }
+        return true;
+    }
+    bool isActive() const override { return m_file->isActive(); }
+    QPainter &painter() override { return m_file->painter(); }
+    QString errorString() const override { return m_file->errorString(); }
+
+private:
+    std::unique_ptr<PrinterTarget> m_file;
+    bool m_announced = false;
+};
+
+} // namespace
 
 QStringList PrintDestination::choices()
 {
@@ -53,7 +97,12 @@ std::unique_ptr<PrintTarget> PrintDestination::openFor(const QString &choice, co
         QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return nullptr;
-    return PrinterTarget::pdf(file);
+    return std::make_unique<AnnouncedPdf>(PrinterTarget::pdf(file));
+}
+
+QString PrintDestination::pdfWritten(const QString &file)
+{
+    return QStringLiteral("PDF文件已保存：\r") + QDir::toNativeSeparators(file);
 }
 
 } // namespace jianjie::printing::ui

@@ -23,14 +23,16 @@ public:
     static QString defaultChoice();
     // What the user is told when `printer` could not become the system's default.
     static QString defaultRefused(const QString &printer, const QString &reason);
-    // A target for `choice`; for the PDF choice the user names the file first. nullptr when the
-    // user cancelled.
+    // A target for `choice`; for the PDF choice the user names the file first, and is told where
+    // it was written when the document ends. nullptr when the user cancelled.
     static std::unique_ptr<PrintTarget> open(const QString &choice);
     // The same for forms of the template `form`, whose name the PDF file is first offered under.
     static std::unique_ptr<PrintTarget> openFor(const QString &choice, const QString &form);
     // The PDF file first offered for `form` on `date`: "顺丰快递单_2024-05-01.pdf" in the
     // documents folder, or in the home folder where there is none.
     static QString proposedPdfFile(const QString &form, const QDate &date);
+    // What the clerk is told once a PDF target has written its file.
+    static QString pdfWritten(const QString &file);
 };
 
 } // namespace jianjie::printing::ui

@@ -414,7 +414,7 @@ void MainWindowTest::printCurrentWaybillIntoPdf()
         control<QAction>(command)->trigger();
     else
         control<QPushButton>(command)->click();
-    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_prompter->messages(), QStringList{printing::ui::PrintDestination::pdfWritten(file)});
     QProcess tool;
     tool.start(u"pdftotext"_s, {file, u"-"_s});
     QVERIFY(tool.waitForFinished(60000));

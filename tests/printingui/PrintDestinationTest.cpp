@@ -4,6 +4,8 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace jianjie;
@@ -77,6 +79,43 @@ private slots:
         QCOMPARE(call.kind, platform::ScriptedPrompter::Kind::SaveFile);
         const QString day = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
         QCOMPARE(call.args.value(1), m_home->filePath(u"Documents/A4地址标签_%1.pdf"_s.arg(day)));
+    }
+
+    void pdfSaysWhereItWasWritten_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("finishedFileNamedWithItsPath") << u"Documents"_s << true;
+        QTest::newRow("folderThatIsNotThereSaysNothing") << u"没有的文件夹"_s << false;
+    }
+
+    void pdfSaysWhereItWasWritten()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, written);
+        QVERIFY(QDir(m_home->path()).mkdir(u"Documents"_s));
+        const QString file = m_home->filePath(folder + u"/顺丰快递单_2024-05-01.pdf"_s);
+        platform::ScriptedPrompter prompter;
+        platform::Prompter::setInstance(&prompter);
+        prompter.answerSaveFile(file);
+        std::unique_ptr<printing::PrintTarget> target = PrintDestination::openFor(PrintDestination::pdfChoice, u"顺丰快递单"_s);
+        QVERIFY(target);
+        QVERIFY(target->isFile());
+        QVERIFY(target->setUpPaper({QPageLayout::Portrait, 1000, 1500}));
+        QCOMPARE(target->beginDocument(u"顺丰快递单"_s), written);
+        if (written) {
+            target->painter().drawLine(0, 0, 100, 100);
+            // A run that ends the document again for another copy is told once.
+            QVERIFY(target->endDocument());
+            QVERIFY(target->beginDocument(u"顺丰快递单"_s));
+            target->painter().drawLine(0, 0, 100, 100);
+        }
+        QCOMPARE(target->endDocument(), written);
+        target.reset();
+        platform::Prompter::setInstance(nullptr);
+
+        QCOMPARE(prompter.messages(), written ? QStringList{u"PDF文件已保存：\r"_s + file} : QStringList());
+        QCOMPARE(QFileInfo::exists(file), written);
     }
 };
 
