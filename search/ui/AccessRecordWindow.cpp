@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -169,6 +170,8 @@ void AccessRecordWindow::buildControls()
     connect(m_module.fwjl, &data::ClientDataset::reset, this, &AccessRecordWindow::showSql);
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(panelList), static_cast<QAbstractItemView *>(recordGrid)}) {
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &current) { rowChosenByKey(current.row()); });
         auto *copy = named(new QAction(u"复制SQL语句"_s, view), u"CopySql"_s);
         copy->setShortcut(QKeySequence::Copy);
         copy->setShortcutContext(Qt::WidgetShortcut);
@@ -275,6 +278,15 @@ void AccessRecordWindow::copySql()
     const QString sql = currentSql();
     if (!sql.isEmpty())
         QGuiApplication::clipboard()->setText(sql);
+}
+
+void AccessRecordWindow::rowChosenByKey(int row)
+{
+    // The arrow keys move a view's current row without a click; the SQL box and Ctrl+C follow it.
+    data::ClientDataset &rows = *m_module.fwjl;
+    if (!rows.isOpen() || row < 0 || row >= rows.recordCount() || row == rows.currentRow())
+        return;
+    guarded([&] { rows.moveTo(row); });
 }
 
 void AccessRecordWindow::navigatorClicked() { showPosition(); }

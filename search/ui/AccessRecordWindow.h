@@ -36,6 +36,7 @@ private slots:
     void panelClicked();
     void showSql();
     void copySql();
+    void rowChosenByKey(int row);
     void leave();
 
 private:

@@ -49,6 +49,8 @@ private slots:
     void sqlOfTheCurrentRowReadsWhole();
     void copyTakesTheWholeSql_data();
     void copyTakesTheWholeSql();
+    void arrowKeysChooseTheRowToCopy_data();
+    void arrowKeysChooseTheRowToCopy();
     void listHeadersInChinese();
     void screenshot();
 
@@ -272,6 +274,33 @@ void AccessRecordWindowTest::copyTakesTheWholeSql()
         box->selectAll();
     QTest::keySequence(widget, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(sql).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void AccessRecordWindowTest::arrowKeysChooseTheRowToCopy_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("inThePanels") << u"DBCtrlGrid1"_s;
+    QTest::newRow("inTheList") << u"DBGrid1"_s;
+}
+
+void AccessRecordWindowTest::arrowKeysChooseTheRowToCopy()
+{
+    QFETCH(QString, view);
+    openWindow();
+    QGuiApplication::clipboard()->clear();
+    if (view == u"DBGrid1")
+        control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
+    auto *widget = control<QAbstractItemView>(view);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Down);
+    QTest::keyClick(widget, Qt::Key_Down);
+
+    // Newest first: the third row is the 清空数据 written by admin.
+    const QString sql = u"DELETE   FROM 客户基本数据"_s;
+    QCOMPARE(position(), u"3/5"_s);
+    QCOMPARE(control<QPlainTextEdit>(u"DBMemo1"_s)->toPlainText(), sql);
+    QTest::keySequence(widget, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), sql);
 }
 
 void AccessRecordWindowTest::listHeadersInChinese()
