@@ -143,7 +143,8 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
             ++drawn;
             if (progress.formDrawn)
                 progress.formDrawn(drawn);
-            if (plan.jobPerCopy && !endDocument()) {
+            // A file holds every copy: a document per copy would write each over the last.
+            if (plan.jobPerCopy && !m_target.isFile() && !endDocument()) {
                 stopped = true;
                 break;
             }

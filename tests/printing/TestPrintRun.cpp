@@ -99,6 +99,18 @@ private slots:
         }
     }
 
+    void copiesIntoAFileStayInOneDocument()
+    {
+        struct FileTarget : RecordingTarget {
+            bool isFile() const override { return true; }
+        } target;
+        const PrintReport report = print(target, {{1}, 3, true, {}}, 3);
+        QCOMPARE(report.forms, 3);
+        QCOMPARE(target.documents().size(), 1);
+        QVERIFY(target.documents().constFirst().ended);
+        QCOMPARE(numbersOnPages(target.documents().constFirst().pages, 3), (QList<int>{2, 2, 2}));
+    }
+
     void targetFailingPartWay_data()
     {
         QTest::addColumn<int>("failingPage");
