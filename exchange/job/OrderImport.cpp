@@ -208,11 +208,13 @@ OrderImport::Report OrderImport::run(const QString &path, const ColumnMapping &m
         }
     }
     try {
-        if (!pageQuery.isEmpty())
-            records.open();
+        // The access record first: a write while the page's query is still being read would
+        // make the server read the rest of that query into memory.
         if (report.stored > 0 || report.failure.isEmpty())
             m_module.appendAccessRecord(u"导入数据到数据表文件:"_s + table,
                                         u"共导入：%1 条"_s.arg(report.stored));
+        if (!pageQuery.isEmpty())
+            records.open();
     } catch (const std::exception &e) {
         if (report.failure.isEmpty())
             report.failure = QString::fromUtf8(e.what());
