@@ -3,11 +3,11 @@
 // import takes over an import of an empty file.
 #include "BenchTable.h"
 #include "ColumnMapping.h"
+#include "ConsolePrompter.h"
 #include "DataModule.h"
 #include "LoginJob.h"
 #include "OrderImport.h"
 #include "ProgramDir.h"
-#include "Prompter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,22 +22,6 @@ using namespace Qt::StringLiterals;
 using namespace jianjie;
 
 namespace {
-
-class SilentPrompter : public platform::Prompter
-{
-public:
-    void showMessage(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString &) override { return false; }
-    QString inputText(const QString &, const QString &, const QString &, bool *) override { return {}; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    platform::FontChoice chooseFont(const platform::FontChoice &initial, bool *) override { return initial; }
-    QString choosePrinter(const QString &, bool *) override { return {}; }
-
-protected:
-    void beginBusy() override {}
-    void endBusy() override {}
-};
 
 const QStringList fields{u"数据编号"_s, u"订单编号"_s, u"买家昵称"_s, u"联系人"_s, u"公司名称"_s,
                          u"公司类型"_s, u"手机"_s, u"区号"_s, u"电话"_s, u"邮政编码"_s,
@@ -73,7 +57,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    SilentPrompter prompter;
+    importtool::ConsolePrompter prompter;
     platform::Prompter::setInstance(&prompter);
     QTemporaryDir dir;
     settings::ProgramDir::setRoot(dir.path());
@@ -97,6 +81,7 @@ int main(int argc, char **argv)
     }
     module.session().CurrentTable = u"客户基本数据"_s;
     exchange::OrderImport import(module);
+    import.loadTargets();
     const exchange::ColumnMapping mapping = exchange::ColumnMapping::byName(fields, import.targetNames());
     qint64 peak = 0;
     const exchange::OrderImport::Progress watch{[&peak](int done) {

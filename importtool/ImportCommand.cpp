@@ -61,9 +61,8 @@ int ImportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     module.session().WindowNo = 1;
 
     exchange::OrderImport import(module);
-    QStringList targets;
     try {
-        targets = import.targetNames();
+        import.loadTargets();
     } catch (const std::exception &) {
         err << "jianjie-import: no record table " << parser.value(tableOption) << '\n';
         return 2;
@@ -71,7 +70,7 @@ int ImportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
     if (!parser.isSet(dryRunOption)) {
         const QString missing = import.missingRight();
         if (!missing.isEmpty()) {
-            printLines(err, {u"无权%1！"_s.arg(missing)});
+            printLines(err, {exchange::ImportReportText::missingRight(missing)});
             return 1;
         }
     }
@@ -82,7 +81,7 @@ int ImportCommand::run(const QStringList &arguments, QTextStream &out, QTextStre
         printLines(err, {error.message()});
         return 2;
     }
-    const exchange::ColumnMapping mapping = exchange::MappingMemory::initial(headers, targets);
+    const exchange::ColumnMapping mapping = exchange::MappingMemory::initial(headers, import.targetNames());
     if (mapping.isEmpty()) {
         printLines(err, {u"导入数据项目没有填写对应号码！"_s});
         return 2;

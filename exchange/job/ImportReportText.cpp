@@ -45,6 +45,11 @@ QStringList ImportReportText::resultLines(const OrderImport::Report &report)
     return lines;
 }
 
+QString ImportReportText::missingRight(const QString &right)
+{
+    return right == u"导入数据"_s ? u"无权导入数据！"_s : u"无权%1，不能导入！"_s.arg(right);
+}
+
 int ImportReportText::guessOrderColumn(const QStringList &headers)
 {
     for (int column = 0; column < headers.size(); ++column) {

@@ -51,34 +51,33 @@ OrderImport::OrderImport(data::DataModule &module)
 {
 }
 
-void OrderImport::openEmpty()
+QString OrderImport::emptyQuery() const
 {
-    m_module.openQuery(*m_module.khzl,
-                       {u"select top 0 * from "_s + search::fieldReference(m_module.session().CurrentTable)});
+    return u"select top 0 * from "_s + search::fieldReference(m_module.session().CurrentTable);
 }
 
-QList<TargetField> OrderImport::targetFields()
+void OrderImport::openEmpty() { m_module.openQuery(*m_module.khzl, {emptyQuery()}); }
+
+void OrderImport::loadTargets()
 {
     data::ClientDataset &scratch = *m_module.s1;
-    m_module.openQuery(scratch, {u"select top 0 * from "_s + search::fieldReference(m_module.session().CurrentTable)});
+    m_module.openQuery(scratch, {emptyQuery()});
     QStringList names;
     for (const data::FieldDef &field : scratch.fields())
         names << field.name;
     const QStringList targets = ColumnMapping::targetsOf(names);
-    QList<TargetField> fields;
+    m_fields.clear();
     for (const data::FieldDef &field : scratch.fields()) {
         if (targets.contains(field.name))
-            fields << TargetField{field.name, kindOf(field.type), field.type == data::FieldType::Text ? field.size : 0};
+            m_fields << TargetField{field.name, kindOf(field.type), field.type == data::FieldType::Text ? field.size : 0};
     }
     scratch.close();
-    m_fields = fields;
-    return fields;
 }
 
-QStringList OrderImport::targetNames()
+QStringList OrderImport::targetNames() const
 {
     QStringList names;
-    for (const TargetField &field : targetFields())
+    for (const TargetField &field : m_fields)
         names << field.name;
     return names;
 }
@@ -186,26 +185,19 @@ OrderImport::Report OrderImport::run(const QString &path, const ColumnMapping &m
         try {
             openEmpty();
             pass.read(path, progress);
-            if (pass.error.kind == ImportError::Kind::Cancelled) {
+            // Rows of an unfinished batch are never sent: closing the dataset below drops them.
+            if (pass.error.kind == ImportError::Kind::Cancelled)
                 report.cancelled = true;
-                records.cancel();
-                openEmpty();
-            } else if (pass.error) {
+            else if (pass.error)
                 report.readError = pass.error;
-                records.cancel();
-                openEmpty();
-            } else if (!report.cancelled && report.failure.isEmpty()) {
+            else if (!report.cancelled && report.failure.isEmpty())
                 sendBatch(report, inBatch);
-            }
         } catch (const std::exception &e) {
             report.failure = QString::fromUtf8(e.what());
         }
         report.checks = checks.summary();
-        try {
-            records.close();
-            records.setCommandText(pageQuery);
-        } catch (const std::exception &) {
-        }
+        records.close();
+        records.setCommandText(pageQuery);
     }
     try {
         // The access record first: a write while the page's query is still being read would

@@ -40,10 +40,11 @@ public:
 
     explicit OrderImport(data::DataModule &module);
 
-    // The record table's fields a column may fill, with their types and sizes, from an empty
-    // query of the open table. Throws when the server fails.
-    QList<TargetField> targetFields();
-    QStringList targetNames();
+    // Reads the record table's fields a column may fill, with their types and sizes, from an
+    // empty query of the open table; the checks and the run use them. Throws when the server fails.
+    void loadTargets();
+    // The fields loadTargets() read, in table order.
+    QStringList targetNames() const;
     // Order numbers the table holds in `field`; empty when the field is empty.
     QSet<QString> ordersInTable(const QString &field);
 
@@ -60,6 +61,7 @@ public:
 
 private:
     void sendBatch(Report &report, int rowsInBatch);
+    QString emptyQuery() const;
     void openEmpty();
 
     data::DataModule &m_module;

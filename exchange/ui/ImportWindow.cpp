@@ -101,7 +101,7 @@ ImportWindow::ImportWindow(data::DataModule &module, const QString &chosenFile, 
     connect(m_files, &QListWidget::itemClicked, this, &ImportWindow::loadChosenFile);
 
     try {
-        m_import.targetFields();
+        m_import.loadTargets();
     } catch (const std::exception &) {
         setStatus(u"读取数据表字段失败！"_s);
     }
@@ -306,7 +306,7 @@ void ImportWindow::importRows()
     }
     const QString missing = m_import.missingRight();
     if (!missing.isEmpty()) {
-        m_module.showMessage(u"无权%1！"_s.arg(missing == u"导入数据"_s ? missing : missing + u"，不能导入"_s));
+        m_module.showMessage(ImportReportText::missingRight(missing));
         return;
     }
     const std::optional<DryRunOptions> options = checkOptions();

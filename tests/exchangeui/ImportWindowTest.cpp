@@ -249,6 +249,7 @@ private slots:
             rows << u"H-%1,收件人%1,1,100000,1,"_s.arg(i);
         const QString path = write(u"big.csv"_s, FixtureFile::gbk(exportText(rows)));
         exchange::OrderImport import(m_desk->module);
+        import.loadTargets();
         const QStringList targets = import.targetNames();
         const auto mapping = exchange::ColumnMapping::byName(
             {u"订单编号"_s, u"联系人"_s, u"手机"_s, u"邮政编码"_s, u"数量"_s, u"卖家备忘"_s}, targets);
