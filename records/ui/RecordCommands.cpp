@@ -49,31 +49,28 @@ platform::ui::CommandTable recordCommands(data::DataModule &module, RecordPage &
 
 void wireRecordTopBar(RecordPage &page, ShownPage shownPage)
 {
-    RecordTopBar *bar = page.topBar();
-    auto onRecords = [&page, shownPage](auto act) {
-        return [&page, shownPage, act] {
-            if (shownPage() == recordsPage)
-                act(page);
-        };
+    const RecordTopBar *bar = page.topBar();
+    // The record buttons act on the record page only, the page buttons up to the designer's.
+    const struct {
+        QAbstractButton *button;
+        int lastPage;
+        void (*act)(RecordPage &);
+    } buttons[] = {
+        {bar->addButton, recordsPage, [](RecordPage &p) { p.add(); }},
+        {bar->deleteButton, recordsPage, [](RecordPage &p) { p.deleteCurrent(); }},
+        {bar->editButton, recordsPage, [](RecordPage &p) { p.switchView(); }},
+        {bar->firstPageButton, designerPage, [](RecordPage &p) { p.firstPage(); }},
+        {bar->priorPageButton, designerPage, [](RecordPage &p) { p.priorPage(); }},
+        {bar->nextPageButton, designerPage, [](RecordPage &p) { p.nextPage(); }},
+        {bar->lastPageButton, designerPage, [](RecordPage &p) { p.lastPage(); }},
     };
-    auto withRecords = [&page, shownPage](auto act) {
-        return [&page, shownPage, act] {
-            if (shownPage() <= designerPage)
-                act(page);
-        };
-    };
-    QObject::connect(bar->addButton, &QPushButton::clicked, &page, onRecords([](RecordPage &p) { p.add(); }));
-    QObject::connect(bar->deleteButton, &QPushButton::clicked, &page,
-                     onRecords([](RecordPage &p) { p.deleteCurrent(); }));
-    QObject::connect(bar->editButton, &QPushButton::clicked, &page, onRecords([](RecordPage &p) { p.switchView(); }));
-    QObject::connect(bar->firstPageButton, &QToolButton::clicked, &page,
-                     withRecords([](RecordPage &p) { p.firstPage(); }));
-    QObject::connect(bar->priorPageButton, &QToolButton::clicked, &page,
-                     withRecords([](RecordPage &p) { p.priorPage(); }));
-    QObject::connect(bar->nextPageButton, &QToolButton::clicked, &page,
-                     withRecords([](RecordPage &p) { p.nextPage(); }));
-    QObject::connect(bar->lastPageButton, &QToolButton::clicked, &page,
-                     withRecords([](RecordPage &p) { p.lastPage(); }));
+    for (const auto &entry : buttons) {
+        QObject::connect(entry.button, &QAbstractButton::clicked, &page,
+                         [&page, shownPage, lastPage = entry.lastPage, act = entry.act] {
+                             if (shownPage() <= lastPage)
+                                 act(page);
+                         });
+    }
 }
 
 } // namespace jianjie::records::ui
