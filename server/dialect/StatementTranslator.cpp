@@ -43,7 +43,7 @@ public:
         refuse(QStringLiteral("statement %1 is not supported").arg(SqlWriter::nodeText(first)));
     }
 
-    QString firstTable() const
+    TableRef firstTable() const
     {
         if (!m_nodes.first().isWord(u"select"))
             refuse(QStringLiteral("not a select"));
@@ -54,7 +54,7 @@ public:
             refuse(QStringLiteral("a query without FROM"));
         if (m_nodes.at(from + 1).isGroup())
             refuse(QStringLiteral("a query whose first source is a derived table"));
-        return m_writer.tableRef(m_nodes, from + 1, m_size).quoted;
+        return m_writer.tableRef(m_nodes, from + 1, m_size);
     }
 
 private:
@@ -425,7 +425,7 @@ QList<TranslatedStatement> StatementTranslator::translate(const SqlNodes &nodes,
     return Statements(m_dialect, nodes, original).translate();
 }
 
-QString StatementTranslator::firstTableOfQuery(const SqlNodes &nodes) const
+TableRef StatementTranslator::firstTableOfQuery(const SqlNodes &nodes) const
 {
     return Statements(m_dialect, nodes, QString()).firstTable();
 }

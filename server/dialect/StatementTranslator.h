@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SqlNode.h"
+#include "SqlWriter.h"
 #include "TargetDialect.h"
 #include "TsqlTranslator.h"
 
@@ -15,8 +16,8 @@ public:
     // One T-SQL statement may become several (`alter table T add a int, b int`).
     QList<TranslatedStatement> translate(const SqlNodes &nodes, const QString &original) const;
 
-    // The table named first in the outermost FROM of a select, as the target spells it.
-    QString firstTableOfQuery(const SqlNodes &nodes) const;
+    // The table named first in the outermost FROM of a select.
+    TableRef firstTableOfQuery(const SqlNodes &nodes) const;
 
 private:
     const TargetDialect &m_dialect;

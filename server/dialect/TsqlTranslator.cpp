@@ -1,10 +1,10 @@
 #include "TsqlTranslator.h"
 
+#include "ParsedText.h"
 #include "PostgresDialect.h"
 #include "SqlNode.h"
 #include "SqlTokenizer.h"
 #include "SqliteDialect.h"
-#include "StatementSplitter.h"
 #include "StatementTranslator.h"
 #include "Untranslatable.h"
 
@@ -21,61 +21,16 @@ const TargetDialect &dialectFor(Target target)
     return sqlite;
 }
 
-// The statement as a message shows it: one line, cut when long.
-QString excerpt(const QString &statement)
-{
-    QString line = statement.simplified();
-    if (line.size() > 300)
-        line = line.left(300) + u'…';
-    return line;
-}
-
-QString cannotTranslate(const QString &statement, const QString &reason)
-{
-    return QStringLiteral("cannot translate \"%1\": %2").arg(excerpt(statement), reason);
-}
-
-struct ParsedStatement {
-    QString original;
-    SqlNodes nodes;
-};
-
-// Tokens must outlive the nodes that point into them.
-bool parse(const QString &tsql, QList<SqlToken> *tokens, QList<ParsedStatement> *statements, QString *error)
-{
-    QString reason;
-    if (!SqlTokenizer::tokenize(tsql, tokens, &reason)) {
-        *error = cannotTranslate(tsql, reason);
-        return false;
-    }
-    for (const StatementSplitter::Range &range : StatementSplitter::split(*tokens)) {
-        ParsedStatement statement;
-        const qsizetype begin = tokens->at(range.first).begin;
-        statement.original = tsql.mid(begin, tokens->at(range.last - 1).end - begin);
-        if (!SqlNode::build(*tokens, range.first, range.last, &statement.nodes, &reason)) {
-            *error = cannotTranslate(statement.original, reason);
-            return false;
-        }
-        statements->append(statement);
-    }
-    if (statements->isEmpty()) {
-        *error = QStringLiteral("no SQL statement in the text");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 Translation translate(const QString &tsql, Target target)
 {
     Translation translation;
-    QList<SqlToken> tokens;
-    QList<ParsedStatement> statements;
-    if (!parse(tsql, &tokens, &statements, &translation.error))
+    ParsedText parsed;
+    if (!parsed.parse(tsql, &translation.error))
         return translation;
     const StatementTranslator translator(dialectFor(target));
-    for (const ParsedStatement &statement : std::as_const(statements)) {
+    for (const ParsedStatement &statement : parsed.statements()) {
         try {
             translation.statements += translator.translate(statement.nodes, statement.original);
         } catch (const Untranslatable &e) {
@@ -87,15 +42,16 @@ Translation translate(const QString &tsql, Target target)
     return translation;
 }
 
-QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
+namespace {
+
+TableRef firstTableOfLastQuery(const QString &tsql, Target target, QString *error)
 {
     QString failure;
-    QString table;
-    QList<SqlToken> tokens;
-    QList<ParsedStatement> statements;
-    if (parse(tsql, &tokens, &statements, &failure)) {
+    TableRef table;
+    ParsedText parsed;
+    if (parsed.parse(tsql, &failure)) {
         // Statements before the query only prepare it; the rows come from the last.
-        const ParsedStatement &query = statements.constLast();
+        const ParsedStatement &query = parsed.statements().constLast();
         try {
             table = StatementTranslator(dialectFor(target)).firstTableOfQuery(query.nodes);
         } catch (const Untranslatable &e) {
@@ -105,6 +61,18 @@ QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
     if (error)
         *error = failure;
     return table;
+}
+
+} // namespace
+
+QString updateTableOfQuery(const QString &tsql, Target target, QString *error)
+{
+    return firstTableOfLastQuery(tsql, target, error).quoted;
+}
+
+QString updateTableNameOfQuery(const QString &tsql, QString *error)
+{
+    return firstTableOfLastQuery(tsql, Target::Sqlite, error).plain;
 }
 
 QString targetIdentifier(const QString &tsqlName, Target target)

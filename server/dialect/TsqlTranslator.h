@@ -38,6 +38,8 @@ Translation translate(const QString &tsql, Target target);
 // The table named first in the outermost FROM of a query, as the target spells it
 // (quoted); empty with *error set when there is none.
 QString updateTableOfQuery(const QString &tsql, Target target, QString *error);
+// The same table as T-SQL names it, without quotes.
+QString updateTableNameOfQuery(const QString &tsql, QString *error);
 
 // A table or column name as the target spells it: `#x` → temporary table, `[a b]` → quoted.
 QString targetIdentifier(const QString &tsqlName, Target target);
