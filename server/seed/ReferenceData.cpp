@@ -2,6 +2,8 @@
 
 #include "SeedTables.h"
 
+#include <QFile>
+
 namespace jianjie::seed {
 
 using namespace Qt::StringLiterals;
@@ -13,6 +15,31 @@ namespace {
 Value textOrNull(const QString &text)
 {
     return text.isEmpty() ? Value{} : Value{text};
+}
+
+// Tab-separated, UTF-8, "#" lines are remarks, the first other line names the columns.
+QList<Region> readRegions(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("region list %s is missing from the build", qPrintable(path));
+    QList<Region> regions;
+    QStringList header;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &bytes : lines) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList cells = line.split(u'\t');
+        if (header.isEmpty()) {
+            header = cells;
+            continue;
+        }
+        const auto cell = [&](const QString &column) { return cells.value(header.indexOf(column)).trimmed(); };
+        regions << Region{cell(u"行政区划代码"_s), cell(u"省市"_s), cell(u"地级市"_s),
+                          cell(u"县市"_s),     cell(u"区号"_s), cell(u"邮政编码"_s)};
+    }
+    return regions;
 }
 
 } // namespace
@@ -73,6 +100,12 @@ const QList<PostalArea> &ReferenceData::postalAreas()
         {u"830000"_s, u"新疆维吾尔自治区"_s, u"乌鲁木齐市"_s, u"0991"_s, {u"天山区"_s, u"沙依巴克区"_s}},
     };
     return areas;
+}
+
+const QList<Region> &ReferenceData::regions()
+{
+    static const QList<Region> list = readRegions(u":/seed/regions.tsv"_s);
+    return list;
 }
 
 const QList<Industry> &ReferenceData::industries()
@@ -163,9 +196,13 @@ const QList<QStringList> &ReferenceData::classifications()
 
 SeedRows ReferenceData::postalCodes()
 {
-    SeedRows seed{SeedTables::postalCodes, {u"邮政编码"_s, u"省市"_s, u"县市"_s, u"区号"_s}, {}};
-    for (const PostalArea &area : postalAreas())
-        seed.rows << ValueRow{area.code, area.province, area.county, area.areaCode};
+    SeedRows seed{SeedTables::postalCodes,
+                  {u"邮政编码"_s, u"省市"_s, u"县市"_s, u"区号"_s, u"地级市"_s, u"行政区划代码"_s},
+                  {}};
+    seed.rows.reserve(regions().size());
+    for (const Region &region : regions())
+        seed.rows << ValueRow{textOrNull(region.postcode), region.province,          region.county,
+                              textOrNull(region.areaCode), textOrNull(region.prefecture), region.divisionCode};
     return seed;
 }
 

@@ -40,8 +40,21 @@ void insert(Connection &connection, const SeedRows &seed)
     }
     const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(connection.nativeTableName(seed.table),
                                                                   columns.join(u", "), placeholders.join(u", "));
+    // Prepared once: the national divisions are thousands of rows.
     for (const ValueRow &row : seed.rows)
-        connection.executeNative(sql, row);
+        connection.runPrepared(sql, row, nullptr);
+}
+
+void createIndexes(Connection &connection, const QString &table)
+{
+    for (const QStringList &columns : SeedTables::indexes(table)) {
+        QStringList quoted;
+        for (const QString &column : columns)
+            quoted << connection.quoteIdentifier(column);
+        const QString name = connection.quoteIdentifier(table + u'_' + columns.join(u'_'));
+        connection.executeNative(u"CREATE INDEX %1 ON %2 (%3)"_s.arg(name, connection.nativeTableName(table),
+                                                                     quoted.join(u", ")), {});
+    }
 }
 
 SeedRows defaultGroupRow()
@@ -110,6 +123,7 @@ void prepareDatabase(Connection &connection)
             connection.createTable(table);
             for (const SeedRows &seed : startingRows(table.name))
                 insert(connection, seed);
+            createIndexes(connection, table.name);
         }
         // Nobody could log in to a database without accounts.
         if (!hasRows(connection, SeedTables::accounts)) {

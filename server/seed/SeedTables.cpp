@@ -73,6 +73,14 @@ QList<ColumnDef> groupColumns()
 
 } // namespace
 
+QList<QStringList> SeedTables::indexes(const QString &table)
+{
+    // Lookups by code, and the county list of one province that the record input window fills.
+    if (table == postalCodes)
+        return {{u"邮政编码"_s}, {u"省市"_s, u"县市"_s}};
+    return {};
+}
+
 const QStringList &SeedTables::groupRights()
 {
     static const QStringList rights{
@@ -132,7 +140,9 @@ QList<TableDef> SeedTables::all()
           {u"邮政编码"_s, u"varchar(10)"_s},
           {u"省市"_s, u"varchar(50)"_s},
           {u"县市"_s, u"varchar(50)"_s},
-          {u"区号"_s, u"varchar(10)"_s}}},
+          {u"区号"_s, u"varchar(10)"_s},
+          {u"地级市"_s, u"varchar(50)"_s},
+          {u"行政区划代码"_s, u"varchar(12)"_s}}},
         {industryCodes,
          {idColumn,
           {u"行业代码"_s, u"varchar(10)"_s},

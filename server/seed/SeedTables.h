@@ -20,6 +20,8 @@ public:
     static inline const QString industryCodes = QStringLiteral("行业代码");
 
     static QList<server::TableDef> all();
+    // The indexes a table made by the seed gets, each as its columns in order.
+    static QList<QStringList> indexes(const QString &table);
     // The yes/no rights of a group, columns of 组权限 after 组名.
     static const QStringList &groupRights();
 };

@@ -215,12 +215,11 @@ private slots:
         const Result demo = wholeTable(*m_db, orders);
         const Result postal = wholeTable(*m_db, u"邮政编码"_s);
         QVERIFY(demo.rows.size() >= 200);
-        QVERIFY(postal.rows.size() >= 24);
 
-        const QStringList place{u"邮政编码"_s, u"省市"_s, u"县市"_s, u"区号"_s};
-        QSet<QString> known;
+        // 省市 and 县市 of a demo order are a row of the table, which also knows its 区号.
+        QHash<QString, QString> areaCodeOfPlace;
         for (int i = 0; i < postal.rows.size(); ++i)
-            known.insert(tableKey(postal, i, place));
+            areaCodeOfPlace.insert(tableKey(postal, i, {u"省市"_s, u"县市"_s}), postal.text(i, u"区号"_s));
 
         static const QRegularExpression sixDigits(u"^\\d{6}$"_s);
         static const QRegularExpression mobile(u"^1[3-9]\\d{9}$"_s);
@@ -229,14 +228,86 @@ private slots:
             const QString code = demo.text(i, u"邮政编码"_s);
             const QString province = demo.text(i, u"省市"_s);
             const QString address = demo.text(i, u"公司地址"_s);
+            const QString place = tableKey(demo, i, {u"省市"_s, u"县市"_s});
             QVERIFY2(sixDigits.match(code).hasMatch(), qPrintable(code));
-            QVERIFY2(known.contains(tableKey(demo, i, place)), qPrintable(tableKey(demo, i, place)));
+            QVERIFY2(areaCodeOfPlace.contains(place), qPrintable(place));
+            QCOMPARE(demo.text(i, u"区号"_s), areaCodeOfPlace.value(place));
             // What the command that fills 省市 and 县市 from addresses matches on.
             QVERIFY2(address.startsWith(province) && address.contains(demo.text(i, u"县市"_s)), qPrintable(address));
             QVERIFY2(mobile.match(demo.text(i, u"手机"_s)).hasMatch(), qPrintable(demo.text(i, u"手机"_s)));
             provinces.insert(province);
         }
         QVERIFY(provinces.size() >= 10);
+    }
+
+    void postalCodeTableHoldsTheNationalDivisions_data()
+    {
+        QTest::addColumn<QString>("divisionCode");
+        QTest::addColumn<QStringList>("row");  // 省市, 地级市, 县市, 区号
+        QTest::newRow("municipalityDistrictUnderTheMunicipality")
+            << u"110101"_s << QStringList{u"北京市"_s, u"北京市"_s, u"东城区"_s, u"010"_s};
+        QTest::newRow("cityHasARowOfItsOwn") << u"440100"_s << QStringList{u"广东省"_s, u"广州市"_s, u"广州市"_s, u"020"_s};
+        QTest::newRow("districtTakesItsCitysAreaCode")
+            << u"440106"_s << QStringList{u"广东省"_s, u"广州市"_s, u"天河区"_s, u"020"_s};
+        QTest::newRow("cityWithoutCounties") << u"441900"_s << QStringList{u"广东省"_s, u"东莞市"_s, u"东莞市"_s, u"0769"_s};
+        QTest::newRow("countyDirectlyUnderItsProvince") << u"429004"_s << QStringList{u"湖北省"_s, u""_s, u"仙桃市"_s, u"0728"_s};
+        QTest::newRow("countyWithAnAreaCodeOfItsOwn")
+            << u"654003"_s << QStringList{u"新疆维吾尔自治区"_s, u"伊犁哈萨克自治州"_s, u"奎屯市"_s, u"0992"_s};
+        QTest::newRow("renamedPrefectureKeepsItsAreaCode")
+            << u"420600"_s << QStringList{u"湖北省"_s, u"襄阳市"_s, u"襄阳市"_s, u"0710"_s};
+        QTest::newRow("formerPrefectureDoesNotLendItsCode")
+            << u"340181"_s << QStringList{u"安徽省"_s, u"合肥市"_s, u"巢湖市"_s, u"0551"_s};
+        QTest::newRow("stillAPrefectureKeepsItsName")
+            << u"542500"_s << QStringList{u"西藏自治区"_s, u"阿里地区"_s, u"阿里地区"_s, u"0897"_s};
+    }
+
+    void postalCodeTableHoldsTheNationalDivisions()
+    {
+        QFETCH(QString, divisionCode);
+        QFETCH(QStringList, row);
+        const Result found = read(m_db->queryNative(
+            u"SELECT * FROM "_s + m_db->nativeTableName(u"邮政编码"_s) + u" WHERE "_s
+                + m_db->quoteIdentifier(u"行政区划代码"_s) + u" = "_s + m_db->parameter(1),
+            {divisionCode}));
+        QCOMPARE(found.rows.size(), 1);
+        QCOMPARE(tableKey(found, 0, {u"省市"_s, u"地级市"_s, u"县市"_s, u"区号"_s}), row.join(u'|'));
+        // No source gives postcodes for the divisions, and none is made up.
+        QCOMPARE(found.at(0, u"邮政编码"_s), Value{});
+    }
+
+    void postalCodeTableCoversEveryProvinceInCodeOrder()
+    {
+        const Result postal = wholeTable(*m_db, u"邮政编码"_s);
+        QSet<QString> provinces;
+        QString previous;
+        for (int i = 0; i < postal.rows.size(); ++i) {
+            const QString code = postal.text(i, u"行政区划代码"_s);
+            QVERIFY2(code > previous, qPrintable(code));  // a city before its districts
+            previous = code;
+            QVERIFY(!postal.text(i, u"县市"_s).isEmpty());
+            provinces.insert(postal.text(i, u"省市"_s));
+        }
+        // 22 provinces, 5 autonomous regions and 4 municipalities.
+        QCOMPARE(provinces.size(), 31);
+        QVERIFY(postal.rows.size() > 3000);
+    }
+
+    void postalCodeLookupsUseAnIndex_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("byPostcode") << u"邮政编码 = '310000'"_s;
+        QTest::newRow("countiesOfOneProvince") << u"省市 = '浙江省'"_s;
+    }
+
+    void postalCodeLookupsUseAnIndex()
+    {
+        QFETCH(QString, condition);
+        const Result plan = read(
+            m_db->queryNative(u"EXPLAIN QUERY PLAN SELECT * FROM "_s + m_db->nativeTableName(u"邮政编码"_s) + u" WHERE "_s + condition, {}));
+        QStringList steps;
+        for (int i = 0; i < plan.rows.size(); ++i)
+            steps << plan.text(i, u"detail"_s);
+        QVERIFY2(steps.join(u' ').contains(u"USING INDEX"_s), qPrintable(steps.join(u' ')));
     }
 
     void demoOrdersCarryTheStampsOfTheirEntry()
