@@ -26,6 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace jianjie::admin::ui {
 
+using entry::ui::CurrentRowLink;
+using entry::ui::DBEdit;
+
 namespace {
 
 const QString secrecyColumn = u"查看密级"_s;

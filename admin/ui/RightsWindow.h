@@ -17,10 +17,15 @@ namespace jianjie::data {
 class DataModule;
 }
 
-namespace jianjie::admin::ui {
-
+namespace jianjie::entry::ui {
 class DBComboBox;
 class DBNavigator;
+}
+
+namespace jianjie::admin::ui {
+
+using entry::ui::DBComboBox;
+using entry::ui::DBNavigator;
 
 // The rights window "组权限管理窗口": groups with their rights and table lists, and the
 // accounts of the chosen group; edits collect in the datasets until "保存".

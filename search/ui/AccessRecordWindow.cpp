@@ -33,8 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace jianjie::search::ui {
 
-using admin::ui::CurrentRowLink;
-using admin::ui::DBNavigator;
+using entry::ui::CurrentRowLink;
+using entry::ui::DBNavigator;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 DBComboBox::DBComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -35,6 +35,22 @@ void DBComboBox::setEntries(const QStringList &entries)
     showValue();
 }
 
+void DBComboBox::setDropDown(bool dropDown)
+{
+    m_dropDown = dropDown;
+    setStyleSheet(dropDown ? QString() : QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
+}
+
+void DBComboBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); }
+
+bool DBComboBox::isReadOnly() const { return lineEdit()->isReadOnly(); }
+
+void DBComboBox::showPopup()
+{
+    if (m_dropDown && !isReadOnly())
+        QComboBox::showPopup();
+}
+
 void DBComboBox::showValue()
 {
     if (m_writing)
@@ -47,7 +63,7 @@ void DBComboBox::showValue()
 
 void DBComboBox::write(const QString &text)
 {
-    if (m_writing)
+    if (m_writing || isReadOnly())
         return;
     bool written = false;
     {
@@ -58,4 +74,4 @@ void DBComboBox::write(const QString &text)
         showValue();
 }
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

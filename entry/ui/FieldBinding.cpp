@@ -2,7 +2,7 @@
 
 #include "ClientDataset.h"
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 using data::ClientDataset;
 
@@ -38,4 +38,4 @@ bool FieldBinding::write(ClientDataset *dataset, const QString &field, const QSt
     return true;
 }
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

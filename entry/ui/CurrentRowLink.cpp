@@ -5,7 +5,7 @@
 #include <QAbstractItemView>
 #include <QScopedValueRollback>
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 using data::ClientDataset;
 
@@ -54,4 +54,4 @@ void CurrentRowLink::follow(int row)
     emit this->moved();
 }
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

@@ -7,7 +7,7 @@ namespace jianjie::data {
 class ClientDataset;
 }
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 // A drop-down showing one field of a dataset's current row; choosing or typing an entry
 // puts the row in edit and writes the field. A value missing from the list still shows.
@@ -21,6 +21,13 @@ public:
     void setField(data::ClientDataset *dataset, const QString &field);
     // Replaces the entries and shows the field again.
     void setEntries(const QStringList &entries);
+    // Without a drop-down the box is a plain edit box that keeps its entries to itself.
+    void setDropDown(bool dropDown);
+    bool hasDropDown() const { return m_dropDown; }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+
+    void showPopup() override;
 
 private:
     void showValue();
@@ -29,6 +36,7 @@ private:
     QPointer<data::ClientDataset> m_dataset;
     QString m_field;
     bool m_writing = false;
+    bool m_dropDown = true;
 };
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

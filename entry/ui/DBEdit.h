@@ -7,7 +7,7 @@ namespace jianjie::data {
 class ClientDataset;
 }
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 // An edit box showing one field of a dataset's current row; typing puts the row in edit
 // and writes the field, which the dataset posts on its next move or save.
@@ -29,4 +29,4 @@ private:
     bool m_writing = false;
 };
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

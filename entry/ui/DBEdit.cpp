@@ -5,7 +5,7 @@
 
 #include <QScopedValueRollback>
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 DBEdit::DBEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -41,4 +41,4 @@ void DBEdit::write(const QString &text)
         showValue();
 }
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

@@ -10,7 +10,7 @@ namespace jianjie::data {
 class ClientDataset;
 }
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 // What the data-aware controls share: following a dataset's current row and writing a
 // field of it as the user types.
@@ -26,4 +26,4 @@ public:
     static bool write(data::ClientDataset *dataset, const QString &field, const QString &text);
 };
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

@@ -9,7 +9,7 @@ namespace jianjie::data {
 class ClientDataset;
 }
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 // A row of buttons that move through a dataset and insert, delete, post or cancel rows;
 // each button is enabled only where its step can do something.
@@ -29,7 +29,7 @@ public:
 
 signals:
     // After the button's step ran (a record rule may have stopped it).
-    void clicked(jianjie::admin::ui::DBNavigator::Button which);
+    void clicked(jianjie::entry::ui::DBNavigator::Button which);
     // The step failed in the service or the dataset.
     void failed();
 
@@ -41,4 +41,4 @@ private:
     QList<std::pair<Button, QToolButton *>> m_buttons;
 };
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 using data::ClientDataset;
 
@@ -16,29 +16,30 @@ namespace {
 struct Face {
     const char16_t *name;
     const char16_t *glyph;
+    const char16_t *hint;
 };
 
 Face faceOf(DBNavigator::Button which)
 {
     switch (which) {
     case DBNavigator::Button::First:
-        return {u"nbFirst", u"|◀"};
+        return {u"nbFirst", u"|◀", u"第一个记录"};
     case DBNavigator::Button::Prior:
-        return {u"nbPrior", u"◀"};
+        return {u"nbPrior", u"◀", u"前一个记录"};
     case DBNavigator::Button::Next:
-        return {u"nbNext", u"▶"};
+        return {u"nbNext", u"▶", u"后一个记录"};
     case DBNavigator::Button::Last:
-        return {u"nbLast", u"▶|"};
+        return {u"nbLast", u"▶|", u"最后一个记录"};
     case DBNavigator::Button::Insert:
-        return {u"nbInsert", u"+"};
+        return {u"nbInsert", u"+", u"添加数据"};
     case DBNavigator::Button::Delete:
-        return {u"nbDelete", u"−"};
+        return {u"nbDelete", u"−", u"删除数据"};
     case DBNavigator::Button::Post:
-        return {u"nbPost", u"✓"};
+        return {u"nbPost", u"✓", u"确认数据"};
     case DBNavigator::Button::Cancel:
-        return {u"nbCancel", u"✕"};
+        return {u"nbCancel", u"✕", u"取消数据"};
     }
-    return {u"", u""};
+    return {u"", u"", u""};
 }
 
 } // namespace
@@ -54,6 +55,7 @@ DBNavigator::DBNavigator(const QList<Button> &buttons, QWidget *parent)
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromUtf16(face.name));
         button->setText(QString::fromUtf16(face.glyph));
+        button->setToolTip(QString::fromUtf16(face.hint));
         button->setFixedSize(24, 22);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [this, which] { run(which); });
@@ -157,4 +159,4 @@ void DBNavigator::updateButtons()
     }
 }
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

@@ -9,7 +9,7 @@ namespace jianjie::data {
 class ClientDataset;
 }
 
-namespace jianjie::admin::ui {
+namespace jianjie::entry::ui {
 
 // Keeps a view's current row and a dataset's current row the same, both ways: a click in
 // the view moves the dataset, a move of the dataset selects the row in the view.
@@ -34,4 +34,4 @@ private:
     bool m_moving = false;
 };
 
-} // namespace jianjie::admin::ui
+} // namespace jianjie::entry::ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+namespace jianjie::data {
+class DataModule;
+}
+
+namespace jianjie::entry {
+
+// The ready-made values of a field in 数据字典, in the order the server returns them.
+// Empty when there are none or the server cannot be asked.
+QStringList dictionaryValues(data::DataModule &module, const QString &field);
+
+} // namespace jianjie::entry

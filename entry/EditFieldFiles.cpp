@@ -1,0 +1,20 @@
+#include "EditFieldFiles.h"
+
+#include "DefaultCopy.h"
+#include "ProgramDir.h"
+
+namespace jianjie::entry {
+
+EditFieldFiles EditFieldFiles::senders()
+{
+    return {Mode::Senders, settings::ProgramDir::path(QStringLiteral("set\\fxrFieldList.dat")),
+            settings::ProgramDir::path(QStringLiteral("set\\fxrFieldList_select.dat"))};
+}
+
+EditFieldFiles EditFieldFiles::records(const QString &table)
+{
+    return {Mode::Records, settings::DefaultCopy::tablePath(table, QStringLiteral("khzlFieldList.dat")),
+            settings::DefaultCopy::tablePath(table, QStringLiteral("khzlFieldList_select.dat"))};
+}
+
+} // namespace jianjie::entry
