@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
   libsqlite3-dev libpq-dev postgresql
-  libxlsxwriter-dev libcsv-dev libjpeg-dev
+  libxlsxwriter-dev libcsv-dev libjpeg-dev libsodium-dev
   fonts-noto-cjk poppler-utils xvfb qt6-translations-l10n
 )
 missing=()
