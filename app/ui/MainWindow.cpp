@@ -16,11 +16,13 @@
 #include "RecordPage.h"
 #include "RecordTopBar.h"
 #include "SearchCommands.h"
+#include "SenderPage.h"
 #include "SingleFieldSearch.h"
 #include "StatusPanelBar.h"
 #include "StatusPanels.h"
 #include "TableCatalogue.h"
 #include "TablePanel.h"
+#include "TopBarFollower.h"
 #include "UnsavedRecords.h"
 #include "WaybillPrinting.h"
 #include "WindowTitle.h"
@@ -47,6 +49,7 @@ namespace {
 
 constexpr int recordsShown = 0;
 constexpr int designerShown = 1;
+constexpr int sendersShown = 2;
 
 QFont songFont(int pixels)
 {
@@ -77,6 +80,8 @@ MainWindow::MainWindow(data::DataModule &module, QWidget *parent)
     m_records = new records::ui::RecordPage(m_module);
     m_designer = new templates::ui::DesignerPage(m_module);
     m_search = new search::ui::SearchCommands(m_module, *m_records, [this] { return shownPage(); }, this);
+    m_senders = new senders::ui::SenderPage(m_module, m_search->search());
+    m_topBarFollower = new records::ui::TopBarFollower(m_module, *m_records, m_search->search(), this);
     m_printing = new printing::ui::WaybillPrinting(m_module, *m_designer, *m_records, this);
 
     MainMenus::build(menuBar());
@@ -124,7 +129,8 @@ void MainWindow::wireCommands()
     using platform::ui::wireCommands;
     wireCommands(this, records::ui::recordCommands(m_module, *m_records,
                                                    [this] { return m_tablePanel->tableSelected(); }));
-    records::ui::wireRecordTopBar(*m_records, [this] { return shownPage(); });
+    records::ui::wireRecordTopBar(*m_records, [this] { return shownPage(); }, {{sendersShown, m_senders->topBarActions()}});
+    connect(m_pages, &QTabWidget::currentChanged, m_topBarFollower, &records::ui::TopBarFollower::showPage);
     wireCommands(this, m_search->commands());
     wireCommands(this, m_printing->commands());
     wireCommands(this, templates::ui::designerCommands(*m_designer, this));
@@ -157,7 +163,7 @@ void MainWindow::wireStatus()
 {
     connect(m_records, &records::ui::RecordPage::statusMessage, this, &MainWindow::showStatus);
     // Rows waiting for 保存 stand out beside the position, so a deleted row is not taken as gone.
-    connect(m_records, &records::ui::RecordPage::counterChanged, this, [this](const QString &text, int unsentRows) {
+    connect(m_topBarFollower, &records::ui::TopBarFollower::counterChanged, this, [this](const QString &text, int unsentRows) {
         m_statusBar->setPanelText(StatusPanels::position, text);
         m_statusBar->setPanelAlert(StatusPanels::position, unsentRows > 0);
         m_statusBar->panel(StatusPanels::position)
@@ -206,6 +212,11 @@ QWidget *MainWindow::buildRecordView()
             auto *layout = new QVBoxLayout(sheet);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(scroll);
+        }
+        if (page == sendersShown) {
+            auto *layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(m_senders);
         }
         m_pages->addTab(sheet, captions[page]);
     }
@@ -326,6 +337,8 @@ void MainWindow::saveShownPage()
         m_records->save();
     else if (shownPage() == designerShown)
         m_designer->saveTemplate();
+    else if (shownPage() == sendersShown)
+        m_senders->save();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -10,6 +10,10 @@ class DataModule;
 }
 namespace jianjie::records::ui {
 class RecordPage;
+class TopBarFollower;
+}
+namespace jianjie::senders::ui {
+class SenderPage;
 }
 namespace jianjie::search::ui {
 class SearchCommands;
@@ -76,6 +80,8 @@ private:
     QTabWidget *m_pages = nullptr;
     records::ui::RecordPage *m_records = nullptr;
     search::ui::SearchCommands *m_search = nullptr;
+    senders::ui::SenderPage *m_senders = nullptr;
+    records::ui::TopBarFollower *m_topBarFollower = nullptr;
     templates::ui::DesignerPage *m_designer = nullptr;
     printing::ui::WaybillPrinting *m_printing = nullptr;
     StatusPanelBar *m_statusBar = nullptr;

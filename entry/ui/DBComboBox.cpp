@@ -38,7 +38,9 @@ void DBComboBox::setEntries(const QStringList &entries)
 void DBComboBox::setDropDown(bool dropDown)
 {
     m_dropDown = dropDown;
-    setStyleSheet(dropDown ? QString() : QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
+    setStyleSheet(dropDown ? QString()
+                           : QStringLiteral("QComboBox { padding-right: 0px; } QComboBox::drop-down { width: 0px; border: 0px;"
+                                            " subcontrol-origin: padding; } QComboBox::down-arrow { image: none; }"));
 }
 
 void DBComboBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); }

@@ -10,7 +10,7 @@ namespace jianjie::records::ui {
 
 using data::ClientDataset;
 
-DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QWidget(parent), m_dataset(dataset)
+DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QWidget(parent), m_dataset(&dataset)
 {
     setObjectName(QStringLiteral("DBNavigator3"));
     const struct {
@@ -44,8 +44,16 @@ DatasetNavigator::DatasetNavigator(ClientDataset &dataset, QWidget *parent) : QW
         m_buttons << button;
         m_allowed << true;
     }
-    connect(&m_dataset, &ClientDataset::stateChanged, this, &DatasetNavigator::updateButtons);
-    connect(&m_dataset, &ClientDataset::currentRowChanged, this, &DatasetNavigator::updateButtons);
+    setDataset(dataset);
+}
+
+void DatasetNavigator::setDataset(ClientDataset &dataset)
+{
+    disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = &dataset;
+    connect(m_dataset, &ClientDataset::stateChanged, this, &DatasetNavigator::updateButtons);
+    connect(m_dataset, &ClientDataset::currentRowChanged, this, &DatasetNavigator::updateButtons);
+    connect(m_dataset, &ClientDataset::reset, this, &DatasetNavigator::updateButtons);
     updateButtons();
 }
 
@@ -60,26 +68,27 @@ void DatasetNavigator::setAllowed(Button which, bool allowed)
 void DatasetNavigator::act(Button which)
 {
     emit aboutToAct();
+    ClientDataset &dataset = *m_dataset;
     try {
         switch (which) {
         case Button::First:
-            m_dataset.first();
+            dataset.first();
             break;
         case Button::Prior:
-            m_dataset.prior();
+            dataset.prior();
             break;
         case Button::Next:
-            m_dataset.next();
+            dataset.next();
             break;
         case Button::Last:
-            m_dataset.last();
+            dataset.last();
             break;
         case Button::Insert:
-            m_dataset.insert();
+            dataset.insert();
             break;
         case Button::Delete:
-            if (!m_dataset.isEmpty() || m_dataset.state() == ClientDataset::State::Insert)
-                m_dataset.deleteRecord();
+            if (!dataset.isEmpty() || dataset.state() == ClientDataset::State::Insert)
+                dataset.deleteRecord();
             break;
         }
     } catch (const std::exception &) {
@@ -89,7 +98,7 @@ void DatasetNavigator::act(Button which)
 
 void DatasetNavigator::updateButtons()
 {
-    const bool open = m_dataset.isOpen();
+    const bool open = m_dataset->isOpen();
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons.at(i)->setEnabled(open && m_allowed.at(i));
 }

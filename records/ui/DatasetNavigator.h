@@ -10,8 +10,9 @@ class ClientDataset;
 
 namespace jianjie::records::ui {
 
-// The navigator on the record dataset: first, prior, next, last, insert and
-// delete. It asks nothing itself; the record rules do.
+// The top bar's navigator: first, prior, next, last, insert and delete on the dataset of the
+// page shown, the record dataset unless told otherwise. It asks nothing itself; the
+// dataset's rules do.
 class DatasetNavigator : public QWidget {
     Q_OBJECT
 
@@ -20,6 +21,9 @@ public:
 
     enum class Button { First, Prior, Next, Last, Insert, Delete };
     QToolButton *button(Button which) const;
+    // The buttons act on `dataset` from now on.
+    void setDataset(data::ClientDataset &dataset);
+    data::ClientDataset &dataset() const { return *m_dataset; }
     // A button the user's rights forbid stays disabled, whatever the dataset's state.
     void setAllowed(Button which, bool allowed);
 
@@ -31,7 +35,7 @@ private:
     void act(Button which);
     void updateButtons();
 
-    data::ClientDataset &m_dataset;
+    data::ClientDataset *m_dataset;
     QList<QToolButton *> m_buttons;
     QList<bool> m_allowed;
 };

@@ -47,7 +47,7 @@ platform::ui::CommandTable recordCommands(data::DataModule &module, RecordPage &
     };
 }
 
-void wireRecordTopBar(RecordPage &page, ShownPage shownPage)
+void wireRecordTopBar(RecordPage &page, ShownPage shownPage, const QHash<int, PageActions> &otherPages)
 {
     const RecordTopBar *bar = page.topBar();
     // The record buttons act on the record page only, the page buttons up to the designer's.
@@ -55,20 +55,24 @@ void wireRecordTopBar(RecordPage &page, ShownPage shownPage)
         QAbstractButton *button;
         int lastPage;
         void (*act)(RecordPage &);
+        std::function<void()> PageActions::*other;
     } buttons[] = {
-        {bar->addButton, recordsPage, [](RecordPage &p) { p.add(); }},
-        {bar->deleteButton, recordsPage, [](RecordPage &p) { p.deleteCurrent(); }},
-        {bar->editButton, recordsPage, [](RecordPage &p) { p.switchView(); }},
-        {bar->firstPageButton, designerPage, [](RecordPage &p) { p.firstPage(); }},
-        {bar->priorPageButton, designerPage, [](RecordPage &p) { p.priorPage(); }},
-        {bar->nextPageButton, designerPage, [](RecordPage &p) { p.nextPage(); }},
-        {bar->lastPageButton, designerPage, [](RecordPage &p) { p.lastPage(); }},
+        {bar->addButton, recordsPage, [](RecordPage &p) { p.add(); }, &PageActions::add},
+        {bar->deleteButton, recordsPage, [](RecordPage &p) { p.deleteCurrent(); }, &PageActions::remove},
+        {bar->editButton, recordsPage, [](RecordPage &p) { p.switchView(); }, &PageActions::edit},
+        {bar->firstPageButton, designerPage, [](RecordPage &p) { p.firstPage(); }, nullptr},
+        {bar->priorPageButton, designerPage, [](RecordPage &p) { p.priorPage(); }, nullptr},
+        {bar->nextPageButton, designerPage, [](RecordPage &p) { p.nextPage(); }, nullptr},
+        {bar->lastPageButton, designerPage, [](RecordPage &p) { p.lastPage(); }, nullptr},
     };
     for (const auto &entry : buttons) {
         QObject::connect(entry.button, &QAbstractButton::clicked, &page,
-                         [&page, shownPage, lastPage = entry.lastPage, act = entry.act] {
-                             if (shownPage() <= lastPage)
+                         [&page, shownPage, otherPages, lastPage = entry.lastPage, act = entry.act, other = entry.other] {
+                             const int shown = shownPage();
+                             if (shown <= lastPage)
                                  act(page);
+                             else if (other && otherPages.contains(shown) && otherPages[shown].*other)
+                                 (otherPages[shown].*other)();
                          });
     }
 }

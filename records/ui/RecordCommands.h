@@ -2,6 +2,8 @@
 
 #include "CommandTable.h"
 
+#include <QHash>
+
 namespace jianjie::data {
 class DataModule;
 }
@@ -19,8 +21,16 @@ using ShownPage = std::function<int()>;
 platform::ui::CommandTable recordCommands(data::DataModule &module, RecordPage &page,
                                           std::function<bool()> tableSelected);
 
+// What the top bar's 添加, 删除 and 编辑 do on a page that is not the records'.
+struct PageActions
+{
+    std::function<void()> add;
+    std::function<void()> remove;
+    std::function<void()> edit;
+};
+
 // The top bar's record buttons act on the record page, its page buttons also while the
-// designer shows the records.
-void wireRecordTopBar(RecordPage &page, ShownPage shownPage);
+// designer shows the records; 添加, 删除 and 编辑 act on the other pages that `otherPages` names.
+void wireRecordTopBar(RecordPage &page, ShownPage shownPage, const QHash<int, PageActions> &otherPages = {});
 
 } // namespace jianjie::records::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CentredDialog.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+namespace jianjie::data {
+class DataModule;
+}
+namespace jianjie::search {
+class SingleFieldSearch;
+}
+namespace jianjie::entry::ui {
+class DBNavigator;
+class EditRows;
+}
+
+namespace jianjie::senders::ui {
+
+// "录入发信人数据" (Tfxrinputw): one row per field of the sender field list, bound to the
+// current sender. Enter walks down the rows, fills province and county from the postal code,
+// and on the last row starts the next sender or saves. Typed senders stay in `me` until saved.
+class SenderInputWindow : public platform::CentredDialog
+{
+    Q_OBJECT
+
+public:
+    // `save`: the main window's save on the sender page.
+    SenderInputWindow(data::DataModule &module, search::SingleFieldSearch &search, std::function<void()> save,
+                      QWidget *parent = nullptr);
+    ~SenderInputWindow() override;
+
+    entry::ui::EditRows &rows() const { return *m_rows; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    QWidget *buildTopBar();
+    QWidget *buildQueryPanel(QWidget *canvas);
+    void buildRows();
+    void fillFieldBoxes();
+    void rowEntered(int row);
+    void fillRegion(const QString &postalCode);
+    void appendSender();
+    void searchEntered();
+    void chooseFields();
+    void navigatorClicked();
+
+    data::DataModule &m_module;
+    search::SingleFieldSearch &m_search;
+    std::function<void()> m_save;
+    bool m_built = false;
+
+    QComboBox *m_searchFieldBox = nullptr;   // ComboBox1
+    QLineEdit *m_searchValueEdit = nullptr;  // Edit3
+    entry::ui::DBNavigator *m_navigator = nullptr;
+    QScrollArea *m_scrollBox = nullptr;
+    QComboBox *m_queryFieldBox = nullptr;    // ComboBox2
+    QLineEdit *m_queryEdit = nullptr;        // Edit4
+    QCheckBox *m_queryInputBox = nullptr;    // CheckBox2
+    entry::ui::EditRows *m_rows = nullptr;
+};
+
+} // namespace jianjie::senders::ui
