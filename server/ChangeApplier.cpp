@@ -1,5 +1,7 @@
 #include "ChangeApplier.h"
 
+#include "RightsRefusal.h"
+#include "StatementAnalysis.h"
 #include "TsqlTranslator.h"
 
 namespace jianjie::server {
@@ -25,6 +27,7 @@ ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fi
     m_fieldCount = fields.size();
     m_columns.clear();
     m_stored.clear();
+    m_compared.clear();
     m_idPosition = -1;
     m_idColumn.clear();
     for (const QString &column : columns) {
@@ -40,10 +43,13 @@ ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fi
         m_columns << (usable ? *match : QString());
         if (!usable)
             continue;
-        if (fields.at(i).compare(u"ID", Qt::CaseInsensitive) == 0)
+        if (fields.at(i).compare(u"ID", Qt::CaseInsensitive) == 0) {
             m_idPosition = i;
-        else
-            m_stored << i;
+            continue;
+        }
+        m_stored << i;
+        if (!m_rules.uncompared.contains(*match, Qt::CaseInsensitive))
+            m_compared << i;
     }
 
     // Most saves fail no statement, so their rows go without savepoints. When one fails,
@@ -141,8 +147,10 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
             if (change.before.at(i) != change.after.at(i))
                 assignments << column(i) + QStringLiteral(" = ") + parameter(change.after.at(i));
     }
+    checkStoredRow(change.kind == RowChange::Kind::Modify ? m_rules.modify : m_rules.remove,
+                   change.before.at(m_idPosition));
     QStringList conditions{column(m_idPosition) + QStringLiteral(" = ") + parameter(change.before.at(m_idPosition))};
-    for (int i : m_stored) {
+    for (int i : m_compared) {
         const Value &before = change.before.at(i);
         conditions << (isNull(before) ? column(i) + QStringLiteral(" IS NULL")
                                       : column(i) + QStringLiteral(" = ") + parameter(before));
@@ -165,6 +173,22 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
     if (affected > 1)
         throw DatabaseError(QStringLiteral("the row's ID is not unique in %1").arg(m_table));
     return affected == 1 ? QString() : QStringLiteral("the row was changed or deleted by another user");
+}
+
+void ChangeApplier::checkStoredRow(const StoredRowRule &rule, const Value &id)
+{
+    if (rule.condition.isEmpty())
+        return;
+    const auto *number = std::get_if<qint64>(&id);
+    if (!number)
+        throw RightsRefusal(rule.refusal);
+    auto cursor = m_connection.query(QStringLiteral("select count(*) as n from %1 where ID = %2 and (%3)")
+                                         .arg(dialect::spelledName(m_rules.table), QString::number(*number), rule.condition));
+    QList<ValueRow> rows;
+    cursor->fetch(0, rows);
+    const auto *found = rows.isEmpty() ? nullptr : std::get_if<qint64>(&rows.first().first());
+    if (!found || *found == 0)
+        throw RightsRefusal(rule.refusal);
 }
 
 } // namespace jianjie::server

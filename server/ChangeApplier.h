@@ -11,6 +11,21 @@ struct RowChange {
     ValueRow after;
 };
 
+// A condition, in T-SQL over the table's columns, that a stored row must meet before a
+// change may touch it, and the refusal when it does not.
+struct StoredRowRule {
+    QString condition;  // empty: any row
+    QString refusal;
+};
+
+// What a session's rights ask of the rows a change log modifies or deletes.
+struct StoredRowRules {
+    QString table;             // as T-SQL names it
+    StoredRowRule modify;
+    StoredRowRule remove;
+    QStringList uncompared;    // columns never sent to clients, so their before-values mean nothing
+};
+
 struct ApplyOutcome {
     QList<int> refused;           // positions of the refused changes
     QStringList reasons;          // one per refused change
@@ -19,10 +34,14 @@ struct ApplyOutcome {
 
 // Writes a client's change log to the table its query read, in one transaction.
 // A modified or deleted row is found by ID and must still hold its before-values;
-// otherwise it is refused and the others are committed. No row is half-written.
+// otherwise it is refused and the others are committed. No row is half-written. A row the
+// rules forbid throws RightsRefusal, and then nothing of the log is written.
 class ChangeApplier {
 public:
-    explicit ChangeApplier(Connection &connection) : m_connection(connection) {}
+    explicit ChangeApplier(Connection &connection, StoredRowRules rules = {})
+        : m_connection(connection), m_rules(std::move(rules))
+    {
+    }
 
     ApplyOutcome apply(const QString &querySql, const QStringList &fields, const QList<RowChange> &changes);
 
@@ -33,11 +52,14 @@ private:
     bool applyAll(const QList<RowChange> &changes, bool savepoints, ApplyOutcome *outcome);
     // Empty when the change was written; otherwise why it was refused.
     QString applyOne(const RowChange &change, qint64 *insertedId);
+    void checkStoredRow(const StoredRowRule &rule, const Value &id);
 
     Connection &m_connection;
+    StoredRowRules m_rules;
     QString m_table;
     QStringList m_columns;  // per field, the table's own spelling of its column; empty when it has none
     QList<int> m_stored;
+    QList<int> m_compared;  // of m_stored, those whose before-values must still hold
     int m_idPosition = -1;
     QString m_idColumn;     // the table's ID column, quoted; empty when it has none
     qsizetype m_fieldCount = 0;

@@ -1,8 +1,11 @@
 #include "DataServiceImpl.h"
 
 #include "ChangeApplier.h"
+#include "ChangeLogPolicy.h"
 #include "ProtoValues.h"
+#include "RightsRefusal.h"
 #include "ServerMethods.h"
+#include "StatementPolicy.h"
 
 namespace jianjie::server {
 
@@ -19,6 +22,13 @@ grpc::Status failure(grpc::StatusCode code, const QString &message)
     return grpc::Status(code, shown.toStdString());
 }
 
+// The session's SQL as its rights let it run; the rights are read afresh for every call.
+QString permittedSql(Session &session, const std::string &sql)
+{
+    return StatementPolicy(SessionRights::load(session.connection(), session.user()), session.connection())
+        .permitted(text(sql));
+}
+
 } // namespace
 
 template<typename Work>
@@ -32,6 +42,8 @@ grpc::Status DataServiceImpl::withSession(const std::string &token, Work work)
     session->touch();
     try {
         return work(*session);
+    } catch (const RightsRefusal &e) {
+        return failure(grpc::StatusCode::PERMISSION_DENIED, e.message());
     } catch (const DatabaseError &e) {
         return failure(grpc::StatusCode::INVALID_ARGUMENT, e.message());
     } catch (const std::exception &e) {
@@ -75,7 +87,7 @@ grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest
     return withProvider(request->token(), request->provider(), [&](Session &session) {
         const QString provider = text(request->provider());
         session.closeProviderCursor(provider);
-        std::unique_ptr<Cursor> cursor = session.connection().query(text(request->sql()));
+        std::unique_ptr<Cursor> cursor = session.connection().query(permittedSql(session, request->sql()));
         for (const Column &column : cursor->columns()) {
             rpc::Field *field = reply->add_fields();
             field->set_name(column.name.toStdString());
@@ -126,7 +138,7 @@ grpc::Status DataServiceImpl::Execute(grpc::ServerContext *, const rpc::ExecuteR
 {
     return withProvider(request->token(), request->provider(), [&](Session &session) {
         session.closeProviderCursor(text(request->provider()));
-        reply->set_rows_affected(session.connection().execute(text(request->sql())));
+        reply->set_rows_affected(session.connection().execute(permittedSql(session, request->sql())));
         return grpc::Status::OK;
     });
 }
@@ -161,7 +173,10 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *, const rpc::App
             row.after = fromProto(change.after());
             changes << std::move(row);
         }
-        const ApplyOutcome outcome = ChangeApplier(session.connection()).apply(text(request->sql()), fields, changes);
+        const StoredRowRules rules =
+            ChangeLogPolicy(SessionRights::load(session.connection(), session.user()), session.connection())
+                .check(text(request->sql()), fields, changes);
+        const ApplyOutcome outcome = ChangeApplier(session.connection(), rules).apply(text(request->sql()), fields, changes);
         reply->set_refused_count(int(outcome.refused.size()));
         for (qsizetype i = 0; i < outcome.refused.size(); ++i) {
             rpc::RefusedChange *refused = reply->add_refused();

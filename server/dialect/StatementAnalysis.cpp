@@ -58,6 +58,7 @@ private:
             return false;
         const QString name = m_nodes.at(i).name();
         m_facts.written << name;
+        m_facts.writtenSpelling << m_nodes.at(i).token->text;
         const bool qualified = !indexAfter && i + 1 < m_size && m_nodes.at(i + 1).isSymbol(u".");
         if (qualified || isCatalogName(name))
             m_facts.unreachable << name;
@@ -231,7 +232,7 @@ private:
                            && (nodes.at(i + 1).isWord(u"as") || (nodes.at(i + 1).isName() && !nodes.at(i + 1).isReserved()));
         if (!updateTarget.isNull() && !alias && node.hasName(updateTarget))
             return;
-        m_facts.read.append({name, node.token->begin, node.token->end, alias});
+        m_facts.read.append({name, node.token->text, node.token->begin, node.token->end, alias});
     }
 
     const SqlNodes &m_nodes;
@@ -263,8 +264,12 @@ bool isCatalogName(const QString &name)
            || lower == u"information_schema";
 }
 
-QString bracketed(const QString &name)
+QString spelledName(const QString &name)
 {
+    QList<SqlToken> tokens;
+    if (SqlTokenizer::tokenize(name, &tokens, nullptr) && tokens.size() == 1 && tokens.first().type == SqlToken::Type::Word
+        && !tokens.first().isReserved() && tokens.first().text == name)
+        return name;
     QString escaped = name;
     escaped.replace(u']', QStringLiteral("]]"));
     return u'[' + escaped + u']';

@@ -9,6 +9,7 @@ namespace jianjie::dialect {
 // A table that a statement reads, and where its name stands in the text.
 struct TableMention {
     QString name;          // as T-SQL means it, without quotes or brackets
+    QString spelling;      // as the text writes it
     qsizetype begin = 0;   // the name's place in the whole text
     qsizetype end = 0;
     bool hasAlias = false;
@@ -31,6 +32,7 @@ struct StatementFacts {
     };
     Kind kind = Kind::Other;
     QStringList written;           // tables made, changed or dropped, without quotes
+    QStringList writtenSpelling;   // the same as the text spells them, to name them again
     QList<TableMention> read;      // every table of a FROM or JOIN at any depth (not a DELETE's target)
     QStringList assignedColumns;   // UPDATE … SET and INSERT (…) columns, without table names
     bool allColumns = false;       // INSERT without a column list
@@ -54,8 +56,9 @@ StatementAnalysis analyzeStatements(const QString &tsql);
 // A name of SQLite's or PostgreSQL's own tables (sqlite_master, pg_user, information_schema…).
 bool isCatalogName(const QString &name);
 
-// A name as T-SQL writes it in brackets, for statements the server builds.
-QString bracketed(const QString &name);
+// A name as T-SQL writes it in statements the server builds: bare where a bare word
+// means the name (so a target folding bare names folds it alike), in brackets otherwise.
+QString spelledName(const QString &name);
 // A text as a T-SQL string literal.
 QString stringLiteral(const QString &text);
 
