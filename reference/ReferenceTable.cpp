@@ -13,14 +13,6 @@ ReferenceTable::ReferenceTable(data::DataModule &module, data::ClientDataset &da
 
 void ReferenceTable::open() { m_module.openQuery(m_dataset, {QStringLiteral("select * from ") + m_table}); }
 
-QStringList ReferenceTable::fieldNames() const
-{
-    QStringList names;
-    for (const data::FieldDef &field : m_dataset.fields())
-        names << field.name;
-    return names;
-}
-
 QStringList ReferenceTable::searchQuery(search::SearchOperator op, const QString &field, const QString &value) const
 {
     if (value.isEmpty())

@@ -23,9 +23,6 @@ public:
 
     // "select * from <table>". Throws when the server fails.
     void open();
-    // The dataset's columns; empty while it is closed.
-    QStringList fieldNames() const;
-
     // "select * from  <table>" and the condition line; empty for an empty value.
     QStringList searchQuery(search::SearchOperator op, const QString &field, const QString &value) const;
     // Reopens the dataset on searchQuery(); false, with nothing sent, for an empty value.

@@ -1,7 +1,7 @@
+#include "DatasetFields.h"
 #include "Desk.h"
 #include "ReferenceTable.h"
-#include "ScriptedPrompter.h"
-#include "ServerFixture.h"
+#include "PromptedServer.h"
 #include "TestMain.h"
 
 using namespace Qt::StringLiterals;
@@ -18,17 +18,10 @@ class ReferenceTableTest : public QObject {
 private slots:
     void init()
     {
-        m_server = std::make_unique<test::ServerFixture>();
-        m_prompter = std::make_unique<platform::ScriptedPrompter>();
-        platform::Prompter::setInstance(m_prompter.get());
+        m_served.start();
     }
 
-    void cleanup()
-    {
-        platform::Prompter::setInstance(nullptr);
-        m_prompter.reset();
-        m_server.reset();
-    }
+    void cleanup() { m_served.stop(); }
 
     void searchQuery_data()
     {
@@ -52,7 +45,7 @@ private slots:
         QFETCH(SearchOperator, op);
         QFETCH(QString, value);
         QFETCH(QStringList, query);
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         QCOMPARE(ReferenceTable(desk.module, *desk.module.post, u"邮政编码"_s).searchQuery(op, u"省市"_s, value), query);
     }
 
@@ -74,17 +67,17 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(int, rows);
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         ReferenceTable postal(desk.module, *desk.module.post, u"邮政编码"_s);
         postal.open();
-        QVERIFY(postal.fieldNames().contains(u"县市"_s));
+        QVERIFY(entry::fieldNames(*desk.module.post).contains(u"县市"_s));
         QVERIFY(postal.search(op, field, value));
         QCOMPARE(desk.module.post->recordCount(), rows);
     }
 
     void emptyValueKeepsTheRows()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         ReferenceTable industries(desk.module, *desk.module.hydm, u"行业代码"_s);
         industries.open();
         const int all = desk.module.hydm->recordCount();
@@ -96,7 +89,7 @@ private slots:
 
     void failedSearchPutsTheRowsBack()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         ReferenceTable postal(desk.module, *desk.module.post, u"邮政编码"_s);
         postal.open();
         QVERIFY(postal.search(SearchOperator::Equal, u"县市"_s, u"鼓楼区"_s));
@@ -107,8 +100,8 @@ private slots:
 
     void saveSendsEditsAndKeepsRefusedOnes()
     {
-        Desk first(m_server->host());
-        Desk second(m_server->host());
+        Desk first(m_served.host());
+        Desk second(m_served.host());
         ReferenceTable mine(first.module, *first.module.post, u"邮政编码"_s);
         ReferenceTable theirs(second.module, *second.module.post, u"邮政编码"_s);
         for (ReferenceTable *table : {&mine, &theirs}) {
@@ -130,7 +123,7 @@ private slots:
 
     void failedSaveKeepsTheChanges()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         ReferenceTable industries(desk.module, *desk.module.hydm, u"行业代码"_s);
         industries.open();
         QVERIFY(desk.module.hydm->edit());
@@ -142,8 +135,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::ServerFixture> m_server;
-    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    test::PromptedServer m_served;
 };
 
 JIANJIE_TEST_MAIN_CORE(ReferenceTableTest)

@@ -1,8 +1,7 @@
 #include "DataModule.h"
 #include "Desk.h"
 #include "RegionFill.h"
-#include "ScriptedPrompter.h"
-#include "ServerFixture.h"
+#include "PromptedServer.h"
 #include "SqlText.h"
 #include "TestMain.h"
 
@@ -59,9 +58,7 @@ class RegionFillTest : public QObject {
 private slots:
     void init()
     {
-        m_server = std::make_unique<test::ServerFixture>();
-        m_prompter = std::make_unique<platform::ScriptedPrompter>();
-        platform::Prompter::setInstance(m_prompter.get());
+        m_served.start();
         QStringList sql{u"select top 0 * into %1 from 默认表结构"_s.arg(testTable),
                         u"create table 邮编样本 (ID int identity(1,1), 省市 varchar(50), 县市 varchar(50))"_s};
         for (const Address &row : addresses)
@@ -70,19 +67,14 @@ private slots:
         for (const Pair &pair : listing)
             sql << u"insert into 邮编样本 (省市, 县市) values (%1, %2)"_s.arg(data::SqlText::quoted(pair.province),
                                                                           data::SqlText::quoted(pair.county));
-        test::runAsOtherDesk(m_server->host(), sql);
+        test::runAsOtherDesk(m_served.host(), sql);
     }
 
-    void cleanup()
-    {
-        platform::Prompter::setInstance(nullptr);
-        m_prompter.reset();
-        m_server.reset();
-    }
+    void cleanup() { m_served.stop(); }
 
     void pairsComeFromTheFirstRowOfTheListing()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         data::ClientDataset &post = *desk.module.post;
         desk.module.openQuery(post, {u"select * from 邮编样本 order by ID"_s});
         QVERIFY(post.last());
@@ -123,14 +115,14 @@ private slots:
         QFETCH(bool, queryResult);
         QFETCH(Pair, pair);
         QFETCH(QStringList, sql);
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         const RegionFill fill(desk.module, {testTable, queryResult ? desk.module.resultTable() : QString()});
         QCOMPARE(fill.statements(pair), sql);
     }
 
     void lastMatchingPairWinsAndOthersStay()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         RegionFill fill(desk.module, {testTable, {}});
         const RegionFill::Plan plan = fill.plan(listing);
         // 广州市 and 天河区 change testTable 1 and 2; 朝阳区 is already right in record 3.
@@ -154,7 +146,7 @@ private slots:
 
     void cancelKeepsThePairsAlreadyDone()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         RegionFill fill(desk.module, {testTable, {}});
         fill.plan(listing);
         int asked = 0;
@@ -169,7 +161,7 @@ private slots:
 
     void queryResultChangesOnlyItsRecords()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         QVERIFY(desk.open(testTable));
         QVERIFY(desk.search(u"where 公司地址 like '%天河区%'"_s));
         RegionFill fill(desk.module, {testTable, desk.module.resultTable()});
@@ -183,7 +175,7 @@ private slots:
 
     void nothingToChangeSendsNothing()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         RegionFill fill(desk.module, {testTable, {}});
         const RegionFill::Plan plan = fill.plan({{u"北京市"_s, u"朝阳区"_s}, {u"江苏省"_s, u"鼓楼区"_s}});
         QCOMPARE(plan.records, 0);
@@ -192,7 +184,7 @@ private slots:
 
     void lostConnectionIsAFailure()
     {
-        Desk desk(m_server->host());
+        Desk desk(m_served.host());
         RegionFill fill(desk.module, {testTable, {}});
         fill.plan(listing);
         desk.module.sk().close();
@@ -215,8 +207,7 @@ private:
         return text;
     }
 
-    std::unique_ptr<test::ServerFixture> m_server;
-    std::unique_ptr<platform::ScriptedPrompter> m_prompter;
+    test::PromptedServer m_served;
 };
 
 JIANJIE_TEST_MAIN_CORE(RegionFillTest)
