@@ -86,39 +86,44 @@ QToolButton *DBNavigator::button(Button which) const
     return nullptr;
 }
 
+void DBNavigator::step(ClientDataset &dataset, Button which)
+{
+    switch (which) {
+    case Button::First:
+        dataset.first();
+        break;
+    case Button::Prior:
+        dataset.prior();
+        break;
+    case Button::Next:
+        dataset.next();
+        break;
+    case Button::Last:
+        dataset.last();
+        break;
+    case Button::Insert:
+        dataset.insert();
+        break;
+    case Button::Delete:
+        // A row being inserted into an empty dataset is dropped as well.
+        if (!dataset.isEmpty() || dataset.state() == ClientDataset::State::Insert)
+            dataset.deleteRecord();
+        break;
+    case Button::Post:
+        dataset.post();
+        break;
+    case Button::Cancel:
+        dataset.cancel();
+        break;
+    }
+}
+
 void DBNavigator::run(Button which)
 {
     if (!m_dataset || !m_dataset->isOpen())
         return;
-    ClientDataset &dataset = *m_dataset;
     try {
-        switch (which) {
-        case Button::First:
-            dataset.first();
-            break;
-        case Button::Prior:
-            dataset.prior();
-            break;
-        case Button::Next:
-            dataset.next();
-            break;
-        case Button::Last:
-            dataset.last();
-            break;
-        case Button::Insert:
-            dataset.insert();
-            break;
-        case Button::Delete:
-            if (!dataset.isEmpty())
-                dataset.deleteRecord();
-            break;
-        case Button::Post:
-            dataset.post();
-            break;
-        case Button::Cancel:
-            dataset.cancel();
-            break;
-        }
+        step(*m_dataset, which);
     } catch (const std::exception &) {
         updateButtons();
         emit failed();

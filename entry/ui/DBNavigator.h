@@ -26,6 +26,8 @@ public:
     void setDataset(data::ClientDataset *dataset);
     // Named nbFirst, nbPrior … nbCancel.
     QToolButton *button(Button which) const;
+    // What the button does to the dataset; throws what the dataset throws.
+    static void step(data::ClientDataset &dataset, Button which);
 
 signals:
     // After the button's step ran (a record rule may have stopped it).

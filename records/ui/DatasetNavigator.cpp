@@ -1,6 +1,7 @@
 #include "DatasetNavigator.h"
 
 #include "ClientDataset.h"
+#include "DBNavigator.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -68,29 +69,10 @@ void DatasetNavigator::setAllowed(Button which, bool allowed)
 void DatasetNavigator::act(Button which)
 {
     emit aboutToAct();
-    ClientDataset &dataset = *m_dataset;
+    using Step = entry::ui::DBNavigator::Button;
+    constexpr Step steps[] = {Step::First, Step::Prior, Step::Next, Step::Last, Step::Insert, Step::Delete};
     try {
-        switch (which) {
-        case Button::First:
-            dataset.first();
-            break;
-        case Button::Prior:
-            dataset.prior();
-            break;
-        case Button::Next:
-            dataset.next();
-            break;
-        case Button::Last:
-            dataset.last();
-            break;
-        case Button::Insert:
-            dataset.insert();
-            break;
-        case Button::Delete:
-            if (!dataset.isEmpty() || dataset.state() == ClientDataset::State::Insert)
-                dataset.deleteRecord();
-            break;
-        }
+        entry::ui::DBNavigator::step(*m_dataset, steps[int(which)]);
     } catch (const std::exception &) {
         // The dataset keeps its row; a lost connection shows on the next page load.
     }
