@@ -15,6 +15,8 @@
 #include "RecordCommands.h"
 #include "RecordPage.h"
 #include "RecordTopBar.h"
+#include "ReferencePage.h"
+#include "RegionFillCommand.h"
 #include "SearchCommands.h"
 #include "SenderPage.h"
 #include "SingleFieldSearch.h"
@@ -49,6 +51,8 @@ namespace {
 
 constexpr int recordsShown = 0;
 constexpr int designerShown = 1;
+constexpr int industryShown = 3;
+constexpr int postalShown = 4;
 constexpr int sendersShown = 2;
 
 QFont songFont(int pixels)
@@ -83,6 +87,8 @@ MainWindow::MainWindow(data::DataModule &module, QWidget *parent)
     m_senders = new senders::ui::SenderPage(m_module, m_search->search());
     m_topBarFollower = new records::ui::TopBarFollower(m_module, *m_records, m_search->search(), this);
     m_printing = new printing::ui::WaybillPrinting(m_module, *m_designer, *m_records, this);
+    m_industryCodes = reference::ui::ReferencePage::industryCodes(m_module);
+    m_postalCodes = reference::ui::ReferencePage::postalCodes(m_module);
 
     MainMenus::build(menuBar());
     m_toolBarPanel = new QWidget;
@@ -135,6 +141,7 @@ void MainWindow::wireCommands()
     wireCommands(this, m_printing->commands());
     wireCommands(this, templates::ui::designerCommands(*m_designer, this));
     wireCommands(this, admin::ui::adminCommands(m_module, this));
+    wireCommands(this, reference::ui::referenceCommands(m_module, *m_records, this));
     wireCommands(this, exchange::ui::exchangeCommands(m_module, this));
     wireCommands(this, {
                            {u"SaveButton"_s, [this] { saveShownPage(); }},
@@ -201,7 +208,10 @@ QWidget *MainWindow::buildRecordView()
 
     const QString captions[] = {u"订单数据"_s, u"快递单设置"_s, u"发件人数据"_s, u"行业代码"_s, u"邮编编码"_s};
     for (int page = 0; page < 5; ++page) {
-        QWidget *sheet = page == recordsShown ? m_records : new QWidget;
+        QWidget *sheet = page == recordsShown    ? m_records
+                         : page == industryShown ? m_industryCodes
+                         : page == postalShown   ? m_postalCodes
+                                                 : new QWidget;
         sheet->setObjectName(u"TabSheet%1"_s.arg(page + 1));
         if (page == designerShown) {
             // A small window scrolls the designer instead of squeezing the panels beside it.
@@ -264,9 +274,11 @@ void MainWindow::runStartup()
     auto &session = m_module.session();
     m_module.refreshServerClock();
     session.InputWindowOpen = false;
+    m_industryCodes->open();
     m_statusBar->fitPanels();
     m_tablePanel->setTables(records::TableCatalogue::recordTables(m_module));
     openSenders();
+    m_postalCodes->open();
     m_tablePanel->hide();
     m_designer->loadTemplateTree();
     m_designer->openDefaultTemplate();

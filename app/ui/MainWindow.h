@@ -24,6 +24,9 @@ class DesignerPage;
 namespace jianjie::printing::ui {
 class WaybillPrinting;
 }
+namespace jianjie::reference::ui {
+class ReferencePage;
+}
 
 namespace jianjie::app::ui {
 
@@ -84,6 +87,8 @@ private:
     records::ui::TopBarFollower *m_topBarFollower = nullptr;
     templates::ui::DesignerPage *m_designer = nullptr;
     printing::ui::WaybillPrinting *m_printing = nullptr;
+    reference::ui::ReferencePage *m_industryCodes = nullptr;
+    reference::ui::ReferencePage *m_postalCodes = nullptr;
     StatusPanelBar *m_statusBar = nullptr;
 };
 
