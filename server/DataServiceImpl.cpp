@@ -22,11 +22,10 @@ grpc::Status failure(grpc::StatusCode code, const QString &message)
     return grpc::Status(code, shown.toStdString());
 }
 
-// The session's SQL as its rights let it run; the rights are read afresh for every call.
+// The session's SQL as its rights let it run.
 QString permittedSql(Session &session, const std::string &sql)
 {
-    return StatementPolicy(SessionRights::load(session.connection(), session.user()), session.connection())
-        .permitted(text(sql));
+    return StatementPolicy(session.rights(), session.connection()).permitted(text(sql));
 }
 
 } // namespace
@@ -174,8 +173,7 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *, const rpc::App
             changes << std::move(row);
         }
         const StoredRowRules rules =
-            ChangeLogPolicy(SessionRights::load(session.connection(), session.user()), session.connection())
-                .check(text(request->sql()), fields, changes);
+            ChangeLogPolicy(session.rights(), session.connection()).check(text(request->sql()), fields, changes);
         const ApplyOutcome outcome = ChangeApplier(session.connection(), rules).apply(text(request->sql()), fields, changes);
         reply->set_refused_count(int(outcome.refused.size()));
         for (qsizetype i = 0; i < outcome.refused.size(); ++i) {

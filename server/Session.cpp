@@ -31,6 +31,13 @@ quint64 Session::addCursor(const QString &provider, std::unique_ptr<Cursor> curs
     return id;
 }
 
+const SessionRights &Session::rights()
+{
+    if (!m_rights)
+        m_rights = SessionRights::load(*m_connection, m_user);
+    return *m_rights;
+}
+
 Cursor *Session::cursor(quint64 id)
 {
     const auto it = m_cursors.find(id);

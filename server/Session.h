@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "ProtoValues.h"
+#include "SessionRights.h"
 
 #include <QHash>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace jianjie::server {
 
@@ -27,6 +29,9 @@ public:
 
     const QString &user() const { return m_user; }
     Connection &connection() { return *m_connection; }
+    // The account's rights as they stood when the session began (read at its first call),
+    // as the desk's own rights row is read at login only.
+    const SessionRights &rights();
 
     // Registers the provider's new cursor, closing the one it had.
     quint64 addCursor(const QString &provider, std::unique_ptr<Cursor> cursor);
@@ -49,6 +54,7 @@ public:
 private:
     QString m_user;
     std::unique_ptr<Connection> m_connection;
+    std::optional<SessionRights> m_rights;
     // A cursor with the rows read from it ahead of the client, kept until it asks for them.
     struct OpenCursor {
         std::unique_ptr<Cursor> cursor;
