@@ -150,6 +150,23 @@ bool AccountRights::accountsChanged() const
     return accounts.isOpen() && (accounts.hasChanges() || accounts.state() != ClientDataset::State::Browse);
 }
 
+QString AccountRights::currentAccount() const
+{
+    const ClientDataset &accounts = *m_module.ygzh;
+    if (!accounts.isOpen() || accounts.isEmpty())
+        return {};
+    return accounts.fieldValue(accountName).toString();
+}
+
+bool AccountRights::currentAccountIsNew() const
+{
+    const ClientDataset &accounts = *m_module.ygzh;
+    if (!accounts.isOpen() || accounts.isEmpty())
+        return false;
+    // The server gives a row its ID when it stores it.
+    return accounts.state() == ClientDataset::State::Insert || accounts.fieldValue(u"ID"_s).isNull();
+}
+
 AccountRights::Save AccountRights::save()
 {
     ClientDataset &groups = *m_module.ygzm;

@@ -56,6 +56,10 @@ public:
     bool setGroupValue(const QString &column, const QVariant &value);
 
     bool accountsChanged() const;
+    // The name of the current account as edited; empty when there is none.
+    QString currentAccount() const;
+    // Whether the current account is one added since the accounts were read, not saved yet.
+    bool currentAccountIsNew() const;
     Save save();
 
 private:

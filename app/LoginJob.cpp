@@ -16,10 +16,9 @@ LoginJob::LoginJob(data::DataModule &module, int connectTimeoutMs)
 {
 }
 
-QStringList LoginJob::userCheckLines(const QString &user, const QString &password)
+QStringList LoginJob::userCheckLines(const QString &user)
 {
-    return {u"Select * from 员工账号,组权限"_s, u"where 用户名称 ="_s + quoted(user), u"and 密码 ="_s + quoted(password),
-            u"and 组名=所属组名"_s};
+    return {u"Select * from 员工账号,组权限"_s, u"where 用户名称 ="_s + quoted(user), u"and 组名=所属组名"_s};
 }
 
 LoginOutcome LoginJob::run(const LoginRequest &request)
@@ -45,27 +44,34 @@ LoginOutcome LoginJob::run(const LoginRequest &request)
         session.LoginUser = request.user;
         session.DatabaseName = request.database;
         m_module.refreshServerClock();
-        if (checkUser(request.user, request.password))
+        if (checkUser(request.user))
             return LoginOutcome::LoggedIn;
         abandon();
         return LoginOutcome::WrongAccount;
     } catch (const data::ServiceException &e) {
         abandon();
-        return e.error().kind == data::ServiceErrorKind::WrongAccount ? LoginOutcome::WrongAccount
-                                                                      : LoginOutcome::NetworkFault;
+        switch (e.error().kind) {
+        case data::ServiceErrorKind::WrongAccount:
+            return LoginOutcome::WrongAccount;
+        case data::ServiceErrorKind::TooManyAttempts:
+            return LoginOutcome::TooManyAttempts;
+        case data::ServiceErrorKind::DefaultPassword:
+            return LoginOutcome::DefaultPasswordRefused;
+        default:
+            return LoginOutcome::NetworkFault;
+        }
     } catch (const std::exception &) {
         abandon();
         return LoginOutcome::NetworkFault;
     }
 }
 
-bool LoginJob::checkUser(const QString &user, const QString &password)
+bool LoginJob::checkUser(const QString &user)
 {
     auto &zh = *m_module.zh;
-    m_module.openQuery(zh, userCheckLines(user, password));
+    m_module.openQuery(zh, userCheckLines(user));
     // The database may compare without letter case; the account must match exactly.
-    return !zh.isEmpty() && zh.fieldValue(u"用户名称"_s).toString() == user
-        && zh.fieldValue(u"密码"_s).toString() == password;
+    return !zh.isEmpty() && zh.fieldValue(u"用户名称"_s).toString() == user;
 }
 
 void LoginJob::abandon()

@@ -20,6 +20,8 @@ enum class LoginOutcome {
     LoggedIn,
     WrongAccount,  // the server answered, the account did not match
     NetworkFault,  // no server, no answer in time, or the check's SQL failed
+    TooManyAttempts,  // the server slows failed logins of this account or desk; try later
+    DefaultPasswordRefused,  // the default password, from beyond the server's own machine
 };
 
 // One login attempt: connects the data module to the server, fills the session values and
@@ -37,11 +39,12 @@ public:
 
     LoginOutcome run(const LoginRequest &request);
 
-    // The check sent to `zh`: the user's 员工账号 row joined with the 组权限 row of the group.
-    static QStringList userCheckLines(const QString &user, const QString &password);
+    // The query sent to `zh`: the user's 员工账号 row joined with the 组权限 row of the group.
+    // The server checked the password when it opened the session; it never sends one back.
+    static QStringList userCheckLines(const QString &user);
 
 private:
-    bool checkUser(const QString &user, const QString &password);
+    bool checkUser(const QString &user);
     void abandon();
 
     data::DataModule &m_module;

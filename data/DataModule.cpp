@@ -3,6 +3,8 @@
 #include "Prompter.h"
 #include "SqlText.h"
 
+#include <functional>
+
 namespace jianjie::data {
 
 namespace {
@@ -153,6 +155,42 @@ int DataModule::saveDataset(ClientDataset &dataset)
     return refused;
 }
 
+namespace {
+
+PasswordChange::Outcome passwordOutcome(const std::function<void()> &call)
+{
+    try {
+        call();
+        return PasswordChange::Outcome::Changed;
+    } catch (const ServiceException &e) {
+        switch (e.error().kind) {
+        case ServiceErrorKind::WrongAccount:
+            return PasswordChange::Outcome::WrongOldPassword;
+        case ServiceErrorKind::SessionLost:
+            return PasswordChange::Outcome::NotPermitted;
+        case ServiceErrorKind::TooManyAttempts:
+            return PasswordChange::Outcome::TooManyAttempts;
+        default:
+            return PasswordChange::Outcome::Failed;
+        }
+    }
+}
+
+} // namespace
+
+PasswordChange::Outcome DataModule::setPassword(const QString &user, const QString &newPassword)
+{
+    return passwordOutcome([&] { m_connection.setPassword(user, newPassword); });
+}
+
+PasswordChange::Outcome DataModule::changeOwnPassword(const QString &oldPassword, const QString &newPassword)
+{
+    const auto outcome = passwordOutcome([&] { m_connection.changeOwnPassword(oldPassword, newPassword); });
+    if (outcome == PasswordChange::Outcome::Changed)
+        m_session.LoginPassword = newPassword;
+    return outcome;
+}
+
 void DataModule::appendAccessRecord(const QString &content, const QString &sql)
 {
     if (!fwjl->isOpen())
@@ -250,15 +288,15 @@ void DataModule::attachOtherRules()
     ygzh->setBeforeInsert([this](ClientDataset &) { return ygzm->isEmpty() ? Verdict::Stop : Verdict::Proceed; });
     ygzh->setAfterInsert([this](ClientDataset &ds) {
         ds.setFieldValue(QStringLiteral("用户名称"), QStringLiteral("新用户"));
-        ds.setFieldValue(QStringLiteral("密码"), QStringLiteral("1"));
         ds.setFieldValue(QStringLiteral("查询宽度"), 150);
         ds.setFieldValue(QStringLiteral("查询输入"), false);
         ds.setFieldValue(QStringLiteral("下载速度"), 1000);
         ds.setFieldValue(QStringLiteral("所属组名"), ygzm->fieldValue(QStringLiteral("组名")));
     });
+    // 密码 is no field of the row: the server keeps it, and it is set through the server.
     ygzh->setBeforePost([this](ClientDataset &ds) {
         const std::pair<const char16_t *, const char16_t *> required[] = {
-            {u"用户名称", u"用户名称不能为空！"}, {u"密码", u"密码不能为空！"}, {u"所属组名", u"所属组名不能为空！"}};
+            {u"用户名称", u"用户名称不能为空！"}, {u"所属组名", u"所属组名不能为空！"}};
         for (const auto &[field, message] : required) {
             if (isEmptyValue(ds.fieldValue(QString::fromUtf16(field)))) {
                 showMessage(QString::fromUtf16(message));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClientDataset.h"
+#include "PasswordChange.h"
 #include "ServiceConnection.h"
 #include "SessionValues.h"
 
@@ -82,6 +83,11 @@ public:
     // their IDs. Returns the number of rows the server refused: they stay in the change
     // log as the user left them and the page is not refreshed. Throws when the service fails.
     int saveDataset(ClientDataset &dataset);
+
+    // Gives an account a new password; only an administrator may.
+    PasswordChange::Outcome setPassword(const QString &user, const QString &newPassword);
+    // Replaces the user's own password; LoginPassword follows it.
+    PasswordChange::Outcome changeOwnPassword(const QString &oldPassword, const QString &newPassword);
 
     // Appends one row to 访问记录 and saves it at once.
     void appendAccessRecord(const QString &content, const QString &sql = QString());

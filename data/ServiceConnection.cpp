@@ -125,6 +125,16 @@ void check(const grpc::Status &status)
         throw ServiceException({kindOf(status), QString::fromStdString(status.error_message())});
 }
 
+// A call that checks a password: the server also slows it, or turns the default password away.
+void checkPassword(const grpc::Status &status)
+{
+    if (status.error_code() == grpc::StatusCode::RESOURCE_EXHAUSTED)
+        throw ServiceException({ServiceErrorKind::TooManyAttempts, QString::fromStdString(status.error_message())});
+    if (status.error_code() == grpc::StatusCode::FAILED_PRECONDITION)
+        throw ServiceException({ServiceErrorKind::DefaultPassword, QString::fromStdString(status.error_message())});
+    check(status);
+}
+
 } // namespace
 
 void ServiceConnection::open(const QString &user, const QString &password, const QString &database)
@@ -168,7 +178,7 @@ void ServiceConnection::open(const QString &user, const QString &password, const
     request.set_password(utf8(password));
     request.set_database(utf8(database));
     rpc::OpenSessionReply reply;
-    check(d->stub->OpenSession(&context, request, &reply));
+    checkPassword(d->stub->OpenSession(&context, request, &reply));
     d->token = reply.token();
 }
 
@@ -304,6 +314,28 @@ QStringList ServiceConnection::call(const QString &method)
     for (const std::string &value : reply.values())
         values << QString::fromStdString(value);
     return values;
+}
+
+void ServiceConnection::setPassword(const QString &user, const QString &newPassword)
+{
+    grpc::ClientContext context;
+    rpc::SetPasswordRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_user(utf8(user));
+    request.set_new_password(utf8(newPassword));
+    rpc::Empty reply;
+    check(d->stub->SetPassword(&context, request, &reply));
+}
+
+void ServiceConnection::changeOwnPassword(const QString &oldPassword, const QString &newPassword)
+{
+    grpc::ClientContext context;
+    rpc::ChangeOwnPasswordRequest request;
+    prepare(context, request, d->token, m_timeoutMs);
+    request.set_old_password(utf8(oldPassword));
+    request.set_new_password(utf8(newPassword));
+    rpc::Empty reply;
+    checkPassword(d->stub->ChangeOwnPassword(&context, request, &reply));
 }
 
 } // namespace jianjie::data

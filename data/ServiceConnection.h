@@ -51,7 +51,15 @@ struct ApplyResult {
 };
 
 // Why a call failed, so a window can tell a wrong account from a network fault.
-enum class ServiceErrorKind { None, WrongAccount, Unreachable, SessionLost, Refused };
+enum class ServiceErrorKind {
+    None,
+    WrongAccount,      // wrong user or password (also a wrong old password when changing it)
+    Unreachable,
+    SessionLost,       // the session ended, or its user may not make the call
+    Refused,
+    TooManyAttempts,   // failed logins of the account or from this desk are being slowed
+    DefaultPassword,   // the default password, which only the server's own machine may use
+};
 
 struct ServiceError {
     ServiceErrorKind kind = ServiceErrorKind::None;
@@ -100,6 +108,9 @@ public:
     ApplyResult applyUpdates(const QString &provider, const QString &sql,
                              const QList<FieldDef> &fields, const QList<RowChange> &changes);
     QStringList call(const QString &method);
+    // Passwords travel only here, never as a field of a row.
+    void setPassword(const QString &user, const QString &newPassword);
+    void changeOwnPassword(const QString &oldPassword, const QString &newPassword);
 
 private:
     struct Private;

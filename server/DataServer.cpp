@@ -1,5 +1,6 @@
 #include "DataServer.h"
 
+#include "AccountPasswords.h"
 #include "DataServiceImpl.h"
 #include "Seed.h"
 
@@ -69,11 +70,12 @@ void DataServer::start()
     try {
         auto connection = d->backend->connect();
         seed::prepareDatabase(*connection);
+        AccountPasswords(*connection).upgrade();
     } catch (const DatabaseError &e) {
         throw std::runtime_error(std::string("cannot prepare the database: ") + e.what());
     }
     d->sessions = std::make_unique<SessionRegistry>(*d->backend, d->options.statementTimeoutMs);
-    d->service = std::make_unique<DataServiceImpl>(*d->sessions);
+    d->service = std::make_unique<DataServiceImpl>(*d->sessions, d->options.port < 0);
 
     grpc::ServerBuilder builder;
     if (d->options.port >= 0) {

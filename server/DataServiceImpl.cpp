@@ -60,19 +60,10 @@ grpc::Status DataServiceImpl::withProvider(const std::string &token, const std::
     return withSession(token, work);
 }
 
-grpc::Status DataServiceImpl::OpenSession(grpc::ServerContext *, const rpc::OpenSessionRequest *request,
+grpc::Status DataServiceImpl::OpenSession(grpc::ServerContext *context, const rpc::OpenSessionRequest *request,
                                           rpc::OpenSessionReply *reply)
 {
-    try {
-        reply->set_token(m_sessions.open(text(request->user()), text(request->password())).toStdString());
-        return grpc::Status::OK;
-    } catch (const AccountError &e) {
-        return failure(grpc::StatusCode::UNAUTHENTICATED, QString::fromUtf8(e.what()));
-    } catch (const DatabaseError &e) {
-        return failure(grpc::StatusCode::UNAVAILABLE, e.message());
-    } catch (const std::exception &e) {
-        return failure(grpc::StatusCode::INTERNAL, QString::fromLocal8Bit(e.what()));
-    }
+    return m_accounts.openSession(*context, *request, *reply);
 }
 
 grpc::Status DataServiceImpl::CloseSession(grpc::ServerContext *, const rpc::CloseSessionRequest *request, rpc::Empty *)
@@ -197,6 +188,18 @@ grpc::Status DataServiceImpl::Call(grpc::ServerContext *, const rpc::CallRequest
             reply->add_values(value.toStdString());
         return grpc::Status::OK;
     });
+}
+
+grpc::Status DataServiceImpl::SetPassword(grpc::ServerContext *, const rpc::SetPasswordRequest *request, rpc::Empty *)
+{
+    return withSession(request->token(), [&](Session &session) { return m_accounts.setPassword(session, *request); });
+}
+
+grpc::Status DataServiceImpl::ChangeOwnPassword(grpc::ServerContext *context, const rpc::ChangeOwnPasswordRequest *request,
+                                                rpc::Empty *)
+{
+    return withSession(request->token(),
+                       [&](Session &session) { return m_accounts.changeOwnPassword(*context, session, *request); });
 }
 
 } // namespace jianjie::server

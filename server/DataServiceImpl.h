@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccountService.h"
+#include "Seed.h"
 #include "Session.h"
 #include "jianjie.grpc.pb.h"
 
@@ -9,7 +11,11 @@ namespace jianjie::server {
 // No call can bring the process down: every failure becomes that call's status.
 class DataServiceImpl final : public rpc::DataService::Service {
 public:
-    explicit DataServiceImpl(SessionRegistry &sessions) : m_sessions(sessions) {}
+    // inProcessOnly: no port is open, every call comes through the in-process channel.
+    explicit DataServiceImpl(SessionRegistry &sessions, bool inProcessOnly = false)
+        : m_sessions(sessions), m_accounts(sessions, seed::defaultPassword(), inProcessOnly)
+    {
+    }
 
     grpc::Status OpenSession(grpc::ServerContext *, const rpc::OpenSessionRequest *, rpc::OpenSessionReply *) override;
     grpc::Status CloseSession(grpc::ServerContext *, const rpc::CloseSessionRequest *, rpc::Empty *) override;
@@ -18,6 +24,8 @@ public:
     grpc::Status Execute(grpc::ServerContext *, const rpc::ExecuteRequest *, rpc::ExecuteReply *) override;
     grpc::Status ApplyUpdates(grpc::ServerContext *, const rpc::ApplyRequest *, rpc::ApplyReply *) override;
     grpc::Status Call(grpc::ServerContext *, const rpc::CallRequest *, rpc::CallReply *) override;
+    grpc::Status SetPassword(grpc::ServerContext *, const rpc::SetPasswordRequest *, rpc::Empty *) override;
+    grpc::Status ChangeOwnPassword(grpc::ServerContext *, const rpc::ChangeOwnPasswordRequest *, rpc::Empty *) override;
 
 private:
     template<typename Work>
@@ -26,6 +34,7 @@ private:
     grpc::Status withProvider(const std::string &token, const std::string &provider, Work work);
 
     SessionRegistry &m_sessions;
+    AccountService m_accounts;
 };
 
 } // namespace jianjie::server

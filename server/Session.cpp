@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "AccountPasswords.h"
+
 #include <QFile>
 
 #include <random>
@@ -135,20 +137,7 @@ QString SessionRegistry::open(const QString &user, const QString &password)
 {
     auto connection = m_backend.connect();
     connection->setStatementTimeout(m_statementTimeoutMs);
-    auto cursor = connection->queryNative(
-        QStringLiteral("SELECT 用户名称, 密码 FROM 员工账号, 组权限 WHERE 用户名称 = %1 AND 密码 = %2 AND 组名 = 所属组名")
-            .arg(connection->parameter(1), connection->parameter(2)),
-        {user, password});
-    QList<ValueRow> rows;
-    cursor->fetch(0, rows);
-    cursor.reset();
-    // The database may compare without case; the account must match exactly.
-    const bool found = std::any_of(rows.cbegin(), rows.cend(), [&](const ValueRow &row) {
-        const auto *name = std::get_if<QString>(&row.at(0));
-        const auto *stored = std::get_if<QString>(&row.at(1));
-        return name && stored && *name == user && *stored == password;
-    });
-    if (!found)
+    if (!AccountPasswords(*connection).verify(user, password))
         throw AccountError("wrong user name or password");
     const QString token = newSessionToken();
     auto session = std::make_shared<Session>(user, std::move(connection));

@@ -1,4 +1,5 @@
 #include "DataServer.h"
+#include "SetPasswordCommand.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     google::protobuf::SetLogHandler(nullptr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    if (jianjie::server::SetPasswordCommand::isWanted(arguments))
+        return jianjie::server::SetPasswordCommand::run(arguments, stdin, stdout, stderr);
     try {
         const jianjie::server::ServerOptions options = jianjie::server::parseServerArguments(arguments);
         jianjie::server::DataServer server(options);

@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 
+#include "ChangePasswordWindow.h"
 #include "DataModule.h"
 #include "RightsWindow.h"
 
@@ -16,6 +17,12 @@ platform::ui::CommandTable adminCommands(data::DataModule &module, QWidget *wind
                  return;
              RightsWindow rights(module, window);
              rights.exec();
+         }},
+        // Every user may change their own password; the old one proves it is theirs.
+        {u"changeOwnPassword"_s,
+         [&module, window] {
+             ChangePasswordWindow change(module, window);
+             change.exec();
          }},
     };
 }

@@ -196,16 +196,17 @@ void RightsWindow::buildRightsPages(QWidget *parent)
 void RightsWindow::buildAccountPanel(QWidget *parent)
 {
     accountBox = named(new QGroupBox(u"用户账号"_s, parent), u"GroupBox2"_s, QRect(190, 314, 606, 262));
-    const std::pair<const char16_t *, const char16_t *> fields[] = {{u"DBEdit2", u"用户名称"}, {u"DBEdit3", u"密码"}};
-    for (int row = 0; row < 2; ++row) {
-        const QString field = QString::fromUtf16(fields[row].second);
-        label(field, QRect(10, 26 + 30 * row, 60, 20), accountBox);
-        auto *edit = named(new DBEdit(accountBox), QString::fromUtf16(fields[row].first), QRect(70, 24 + 30 * row, 134, 22));
-        edit->setField(m_module.ygzh, field);
-        // An administrator sets passwords here, often with others looking at the screen.
-        if (field == u"密码")
-            edit->setEchoMode(QLineEdit::Password);
-    }
+    label(u"用户名称"_s, QRect(10, 26, 60, 20), accountBox);
+    named(new DBEdit(accountBox), u"DBEdit2"_s, QRect(70, 24, 134, 22))->setField(m_module.ygzh, u"用户名称"_s);
+    // The server never sends a password back: the box takes a new one for the current account,
+    // given to it through the server when "保存" is pressed. Others may be looking at the screen.
+    label(u"密码"_s, QRect(10, 56, 60, 20), accountBox);
+    passwordEdit = named(new QLineEdit(accountBox), u"DBEdit3"_s, QRect(70, 54, 134, 22));
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    passwordEdit->setPlaceholderText(u"输入新密码"_s);
+    // A password typed for one account never goes to another.
+    connect(m_module.ygzh, &data::ClientDataset::currentRowChanged, passwordEdit, &QLineEdit::clear);
+    connect(m_module.ygzh, &data::ClientDataset::reset, passwordEdit, &QLineEdit::clear);
     label(u"所属组名"_s, QRect(10, 86, 60, 20), accountBox);
     accountGroupBox = named(new DBComboBox(accountBox), u"DBComboBox1"_s, QRect(70, 84, 134, 22));
     accountGroupBox->setField(m_module.ygzh, u"所属组名"_s);
@@ -407,7 +408,17 @@ void RightsWindow::saveTableRights()
 void RightsWindow::saveAll()
 {
     const platform::BusyCursor busy;
-    report(AccountRights::message(m_rights.save()));
+    const QString password = passwordEdit->text();
+    if (password.isEmpty() && m_rights.currentAccountIsNew()) {
+        m_module.showMessage(u"密码不能为空！"_s);
+        passwordEdit->setFocus();
+        return;
+    }
+    const QString account = m_rights.currentAccount();
+    const AccountRights::Save outcome = m_rights.save();
+    report(AccountRights::message(outcome));
+    if (!password.isEmpty() && (outcome == AccountRights::Save::Saved || outcome == AccountRights::Save::Nothing))
+        givePassword(account, password);
     guarded([this] {
         fillGroupChoices();
         showTitles();
@@ -417,6 +428,15 @@ void RightsWindow::saveAll()
         groupPositionEdit->setText(m_rights.groupPosition());
         showRightBoxes();
     });
+}
+
+void RightsWindow::givePassword(const QString &account, const QString &password)
+{
+    const data::PasswordChange::Outcome outcome = m_module.setPassword(account, password);
+    if (outcome == data::PasswordChange::Outcome::Changed)
+        passwordEdit->clear();
+    else
+        m_module.showMessage(data::PasswordChange::message(outcome));
 }
 
 void RightsWindow::leave() { close(); }

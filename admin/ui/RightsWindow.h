@@ -75,6 +75,8 @@ private:
     void showGroup();
     void showTables();
     void report(const QString &text);
+    // Through the server; a refusal is told and the box keeps what was typed.
+    void givePassword(const QString &account, const QString &password);
     bool mayReloadAccounts();
     void showTitles();
     void selectGroupNode();
@@ -99,6 +101,7 @@ private:
     QListWidget *tableList = nullptr;
     QListWidget *rightTableList = nullptr;
     DBComboBox *accountGroupBox = nullptr;
+    QLineEdit *passwordEdit = nullptr;
     QTableView *accountGrid = nullptr;
 };
 

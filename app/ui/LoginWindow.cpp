@@ -4,6 +4,7 @@
 #include "DefaultAccount.h"
 #include "ServerHosts.h"
 #include "DataModule.h"
+#include "Prompter.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -210,7 +211,15 @@ void LoginWindow::tryLogin()
     switch (logIn()) {
     case LoginOutcome::LoggedIn:
         m_loginFailed = false;
+        if (passwordEdit->text() == DefaultAccount::password())
+            offerNewPassword();
         accept();
+        break;
+    case LoginOutcome::TooManyAttempts:
+        m_module.showMessage(u"登录失败次数过多，请稍后再试！"_s);
+        break;
+    case LoginOutcome::DefaultPasswordRefused:
+        m_module.showMessage(u"默认密码只能在服务器本机登录！\r请在服务器上登录并修改密码后再试。"_s);
         break;
     case LoginOutcome::WrongAccount:
         m_module.showMessage(u"用户登录失败！请重新输入用户名和密码！"_s + u'\r' + supportLine());
@@ -218,6 +227,28 @@ void LoginWindow::tryLogin()
     case LoginOutcome::NetworkFault:
         m_module.showMessage(u"登录失败,请确认网络是否正常\r或者用户名称和密码是否正确!!"_s);
         break;
+    }
+}
+
+void LoginWindow::offerNewPassword()
+{
+    const QString caption = u"修改默认密码"_s;
+    for (;;) {
+        bool ok = false;
+        const QString first = platform::Prompter::instance().inputText(caption, u"您使用的是默认密码，请输入新密码："_s, QString(), &ok);
+        if (!ok)
+            return;
+        const QString again = platform::Prompter::instance().inputText(caption, u"请再输入一次新密码："_s, QString(), &ok);
+        if (!ok)
+            return;
+        if (const QString problem = data::PasswordChange::problemWith(first, again); !problem.isEmpty()) {
+            m_module.showMessage(problem);
+            continue;
+        }
+        const platform::BusyCursor busy;
+        const data::PasswordChange::Outcome outcome = m_module.changeOwnPassword(DefaultAccount::password(), first);
+        m_module.showMessage(data::PasswordChange::message(outcome));
+        return;
     }
 }
 

@@ -45,6 +45,9 @@ private:
     void buildControls();
     bool checkFilled();
     void rememberChoices();
+    // Whoever logs in with the default password is asked for one of their own; cancelling
+    // keeps the default, which works on the server's own machine only, until the next login.
+    void offerNewPassword();
     LoginOutcome logIn();
     void showDatabases();
     void showUsers();

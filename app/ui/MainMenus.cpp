@@ -72,7 +72,7 @@ void MainMenus::build(QMenuBar *bar)
     addMenu(bar, u"SettingsMenu"_s, u"设置[&A]"_s,
             {{u"fitColumnWidths", u"调整表格列宽"}, {u"resetColumns", u"初始化显示栏"},
              {u"N01", u"邮编自动补0", {}, true}, {u"N15", u"自动设置打印机", {}, true},
-             {u"N20", u"设置打印自动折行"}, {u"setqx", u"设置数据查看权限"}, {u"N41", u"权限管理"},
+             {u"N20", u"设置打印自动折行"}, {u"setqx", u"设置数据查看权限"}, {u"N41", u"权限管理"}, {u"changeOwnPassword", u"修改密码"},
              {u"N58", u"自动生成省市县市内容"}});
     addMenu(bar, u"StatisticsMenu"_s, u"统计[&T]"_s, {})->menuAction()->setVisible(false);
     addMenu(bar, u"HelpMenu"_s, u"帮助[&H]"_s,

@@ -1,6 +1,7 @@
 #include "Seed.h"
 
 #include "DemoOrders.h"
+#include "PasswordHash.h"
 #include "ReferenceData.h"
 #include "SeedTables.h"
 
@@ -73,7 +74,7 @@ SeedRows defaultAccountRow()
 {
     return {SeedTables::accounts,
             {u"用户名称"_s, u"密码"_s, u"所属组名"_s, u"查询宽度"_s, u"查询输入"_s, u"下载速度"_s},
-            {ValueRow{defaultUserName(), defaultPassword(), defaultGroup, qint64(150), false, qint64(1000)}}};
+            {ValueRow{defaultUserName(), server::PasswordHash::make(defaultPassword()), defaultGroup, qint64(150), false, qint64(1000)}}};
 }
 
 // The rows a table starts with when this run has made it; 默认表结构, 表权限 and 访问记录 start empty.

@@ -114,7 +114,7 @@ QList<TableDef> SeedTables::all()
         {accounts,
          {idColumn,
           {u"用户名称"_s, u"varchar(50)"_s},
-          {u"密码"_s, u"varchar(50)"_s},
+          {u"密码"_s, u"varchar(128)"_s},
           {u"所属组名"_s, u"varchar(30)"_s},
           {u"查询宽度"_s, u"int"_s},
           {u"查询输入"_s, u"bit"_s},

@@ -40,7 +40,8 @@ void AccountRightsTest::init()
 {
     m_server = std::make_unique<test::ServerFixture>();
     test::addGroup(m_server->host(), u"录入组"_s, {u"录入数据"_s}, u"张三"_s);
-    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,密码,所属组名) values ('李四','1','管理员组')"_s});
+    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,所属组名) values ('李四','管理员组')"_s});
+    test::setAccountPassword(m_server->host(), u"李四"_s, u"1"_s);
 }
 
 void AccountRightsTest::cleanup() { m_server.reset(); }

@@ -1,5 +1,6 @@
 #include "AdminDesk.h"
 
+#include "ServerFixture.h"
 #include "SqlText.h"
 
 namespace jianjie::test {
@@ -16,8 +17,7 @@ AdminDesk::AdminDesk(const QString &host, const QString &user, const QString &pa
     module.sk().open(user, password, QStringLiteral("账套"));
     module.refreshServerClock();
     module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
-                                  QStringLiteral("where 用户名称 =") + quoted(user),
-                                  QStringLiteral("and 密码 =") + quoted(password), QStringLiteral("and 组名=所属组名")});
+                                  QStringLiteral("where 用户名称 =") + quoted(user), QStringLiteral("and 组名=所属组名")});
     module.openQuery(*module.fwjl, {QStringLiteral("Select top 0 * from 访问记录")});
 }
 
@@ -57,9 +57,11 @@ void addGroup(const QString &host, const QString &group, const QStringList &righ
     QStringList lines{QStringLiteral("insert into 组权限 (组名,%1,查看密级,显示数据) values (%2,0,1000)")
                           .arg(all.join(u','), values.join(u','))};
     if (!user.isEmpty())
-        lines << QStringLiteral("insert into 员工账号 (用户名称,密码,所属组名,查询宽度,查询输入,下载速度) values (%1,'1',%2,150,'0',1000)")
+        lines << QStringLiteral("insert into 员工账号 (用户名称,所属组名,查询宽度,查询输入,下载速度) values (%1,%2,150,'0',1000)")
                      .arg(quoted(user), quoted(group));
     runAsOtherDesk(host, lines);
+    if (!user.isEmpty())
+        setAccountPassword(host, user, QStringLiteral("1"));
 }
 
 } // namespace jianjie::test

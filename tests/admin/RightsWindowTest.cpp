@@ -1,6 +1,7 @@
 #include "AdminDesk.h"
 #include "DBEdit.h"
 #include "ServerFixture.h"
+#include "ServiceConnection.h"
 #include "TestMain.h"
 #include "RightsWindow.h"
 
@@ -95,6 +96,8 @@ private slots:
     void tableRightsKeptWhenTheNewListFails();
     void tableRightsTableMadeWhenMissing();
     void passwordsAreMasked();
+    void newAccountGetsItsPasswordAfterItIsSaved();
+    void refusedPasswordIsTold();
     void screenshot();
 
 private:
@@ -145,7 +148,7 @@ void RightsWindowTest::openingLoadsGroupsAndAccounts()
 {
     test::addGroup(m_server->host(), u"录入组"_s, {u"录入数据"_s}, u"张三"_s);
     test::addGroup(m_server->host(), u"打印组"_s, {u"打印信封"_s}, u"王五"_s);
-    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,密码,所属组名) values ('李四','1','录入组')"_s});
+    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,所属组名) values ('李四','录入组')"_s});
     openWindow();
 
     QCOMPARE(m_window->windowTitle(), u"组权限管理窗口"_s);
@@ -169,7 +172,7 @@ void RightsWindowTest::openingLoadsGroupsAndAccounts()
 void RightsWindowTest::choosingAGroupShowsOnlyItsAccounts()
 {
     test::addGroup(m_server->host(), u"录入组"_s, {u"录入数据"_s, u"修改数据"_s}, u"张三"_s);
-    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,密码,所属组名) values ('李四','1','录入组')"_s,
+    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,所属组名) values ('李四','录入组')"_s,
                                             u"update 组权限 set 查看密级=3 where 组名='录入组'"_s});
     openWindow();
     clickNode(control<QTreeWidget>(u"TreeView1"_s), u"管理员组"_s);
@@ -424,36 +427,82 @@ void RightsWindowTest::tableRightsTableMadeWhenMissing()
 void RightsWindowTest::passwordsAreMasked()
 {
     const QString password = u"Geheim42"_s;
-    test::runAsOtherDesk(m_server->host(),
-                         {u"insert into 员工账号 (用户名称,密码,所属组名) values ('李四','%1','管理员组')"_s.arg(password)});
+    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,所属组名) values ('李四','管理员组')"_s});
+    test::setAccountPassword(m_server->host(), u"李四"_s, password);
     openWindow();
     clickNode(control<QTreeWidget>(u"TreeView1"_s), u"管理员组"_s);
     clickNode(control<QTreeWidget>(u"TreeView2"_s), u"李四"_s);
     QCOMPARE(control<QLineEdit>(u"DBEdit2"_s)->text(), u"李四"_s);
 
+    // Nothing of the stored password shows anywhere: the box only takes a new one.
     auto *edit = control<QLineEdit>(u"DBEdit3"_s);
-    QCOMPARE(edit->text(), password);
+    QVERIFY(edit->text().isEmpty());
     QCOMPARE(edit->echoMode(), QLineEdit::Password);
-    QVERIFY2(!edit->displayText().contains(password), qPrintable(edit->displayText()));
     for (const QLineEdit *box : m_window->findChildren<QLineEdit *>())
-        QVERIFY2(!box->displayText().contains(password), qPrintable(box->objectName()));
+        QVERIFY2(!box->displayText().contains(password) && !box->displayText().contains(u"$argon2"_s),
+                 qPrintable(box->objectName()));
     auto *grid = control<QTableView>(u"DBGrid1"_s);
     const QAbstractItemModel *model = grid->model();
     for (int column = 0; column < model->columnCount(); ++column) {
         if (grid->isColumnHidden(column))
             continue;
         for (int row = 0; row < model->rowCount(); ++row)
-            QVERIFY(model->index(row, column).data().toString() != password);
+            QVERIFY(!model->index(row, column).data().toString().contains(u"$argon2"_s));
     }
 
-    // Masked, the box still takes a new password.
     edit->setFocus();
-    edit->end(false);
-    QTest::keyClicks(edit, u"x"_s);
-    QCOMPARE(m_desk->module.ygzh->fieldValue(u"密码"_s).toString(), password + u'x');
-
+    QTest::keyClicks(edit, u"Neu-2024"_s);
+    QVERIFY2(!edit->displayText().contains(u"Neu"_s), qPrintable(edit->displayText()));
     const QString file = QCoreApplication::applicationDirPath() + u"/Tqxglw-password.png"_s;
     QVERIFY(m_window->grab().save(file));
+    clickSave();
+    QVERIFY(m_desk->prompter.messages().isEmpty());
+    QVERIFY(edit->text().isEmpty());
+    data::ServiceConnection other;
+    other.setHost(m_server->host());
+    other.open(u"李四"_s, u"Neu-2024"_s, QString());
+    QVERIFY_THROWS_EXCEPTION(data::ServiceException, other.open(u"李四"_s, password, QString()));
+}
+
+void RightsWindowTest::newAccountGetsItsPasswordAfterItIsSaved()
+{
+    openWindow();
+    clickNode(control<QTreeWidget>(u"TreeView1"_s), u"管理员组"_s);
+    const qint64 accounts = m_desk->number(u"select count(*) as count1 from 员工账号"_s);
+    QVERIFY(m_desk->module.ygzh->append());
+    auto *name = control<QLineEdit>(u"DBEdit2"_s);
+    name->selectAll();
+    typeText(name, u"王小二"_s);
+
+    // No account is stored that nobody could log in with.
+    clickSave();
+    QCOMPARE(m_desk->prompter.messages(), QStringList{u"密码不能为空！"_s});
+    m_desk->prompter.clearCalls();
+    QCOMPARE(m_desk->number(u"select count(*) as count1 from 员工账号"_s), accounts);
+
+    QTest::keyClicks(control<QLineEdit>(u"DBEdit3"_s), u"xiao-2"_s);
+    clickSave();
+    QVERIFY(m_desk->prompter.messages().isEmpty());
+    QCOMPARE(m_desk->number(u"select count(*) as count1 from 员工账号"_s), accounts + 1);
+    data::ServiceConnection other;
+    other.setHost(m_server->host());
+    other.open(u"王小二"_s, u"xiao-2"_s, QString());
+    QVERIFY(other.isOpen());
+}
+
+void RightsWindowTest::refusedPasswordIsTold()
+{
+    test::runAsOtherDesk(m_server->host(), {u"insert into 员工账号 (用户名称,所属组名) values ('李四','管理员组')"_s});
+    openWindow();
+    clickNode(control<QTreeWidget>(u"TreeView1"_s), u"管理员组"_s);
+    clickNode(control<QTreeWidget>(u"TreeView2"_s), u"李四"_s);
+    auto *edit = control<QLineEdit>(u"DBEdit3"_s);
+    QTest::keyClicks(edit, u"fuer-Li4"_s);
+    // Another desk removes the account meanwhile.
+    test::runAsOtherDesk(m_server->host(), {u"delete from 员工账号 where 用户名称='李四'"_s});
+    clickSave();
+    QCOMPARE(m_desk->prompter.messages(), QStringList{u"密码修改失败！"_s});
+    QCOMPARE(edit->text(), u"fuer-Li4"_s);
 }
 
 void RightsWindowTest::screenshot()

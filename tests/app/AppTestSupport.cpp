@@ -2,6 +2,7 @@
 
 #include "ListFile.h"
 #include "ProgramDir.h"
+#include "ServerFixture.h"
 #include "ServiceConnection.h"
 #include "SqlText.h"
 
@@ -93,8 +94,8 @@ void addAccount(const QString &host, const QString &user, const QString &passwor
         values << u"1"_s;
     }
     runAsAdministrator(host, {u"insert into 组权限 (%1) values (%2)"_s.arg(columns.join(u','), values.join(u',')),
-                              u"insert into 员工账号 (用户名称, 密码, 所属组名) values (%1, %2, %3)"_s.arg(
-                                  quoted(user), quoted(password), quoted(group))});
+                              u"insert into 员工账号 (用户名称, 所属组名) values (%1, %2)"_s.arg(quoted(user), quoted(group))});
+    setAccountPassword(host, user, password);
 }
 
 } // namespace jianjie::test

@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "TestMain.h"
 
+#include <QNetworkInterface>
 #include <QTcpServer>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,8 @@ private slots:
     void refusedLoginLeavesNothingOpen();
     void noServer_data();
     void noServer();
+    void defaultPasswordFromBeyondIsRefused();
+    void slowedLoginIsToldApart();
 
 private:
     std::unique_ptr<test::ServerFixture> m_server;
@@ -138,6 +141,43 @@ void LoginJobTest::noServer()
     QCOMPARE(job.run({host, u"admin"_s, u"1"_s, u"店铺"_s}), LoginOutcome::NetworkFault);
     QVERIFY(!m_module->sk().isOpen());
     QVERIFY(!m_module->zh->isOpen());
+}
+
+void LoginJobTest::defaultPasswordFromBeyondIsRefused()
+{
+    QString outside;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            outside = address.toString();
+    }
+    if (outside.isEmpty())
+        QSKIP("this machine has no address beyond loopback");
+    test::ServerFixture::Database database;
+    server::ServerOptions options;
+    options.database = database.dbOption();
+    options.listenAddress = u"0.0.0.0"_s;
+    options.port = 0;
+    server::DataServer server(options);
+    server.start();
+
+    LoginJob job(*m_module);
+    QCOMPARE(job.run({u"%1:%2"_s.arg(outside).arg(server.boundPort()), u"admin"_s, u"1"_s, u"店铺"_s}),
+             LoginOutcome::DefaultPasswordRefused);
+    QVERIFY(!m_module->sk().isOpen());
+    QVERIFY(!m_module->zh->isOpen());
+}
+
+void LoginJobTest::slowedLoginIsToldApart()
+{
+    test::ServerFixture server;
+    LoginJob job(*m_module);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(job.run({server.host(), u"admin"_s, u"guess"_s, u"店铺"_s}), LoginOutcome::WrongAccount);
+    // Right at once after the fifth failure the server would keep the desk waiting a second,
+    // longer than this one waits: told apart from a wrong password or a broken network.
+    LoginJob impatient(*m_module, 500);
+    QCOMPARE(impatient.run({server.host(), u"admin"_s, u"1"_s, u"店铺"_s}), LoginOutcome::TooManyAttempts);
+    QVERIFY(!m_module->sk().isOpen());
 }
 
 JIANJIE_TEST_MAIN_CORE(LoginJobTest)

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
+#include "ServiceConnection.h"
 #include "DataModule.h"
 #include "TestMain.h"
 #include "LoginWindow.h"
@@ -56,6 +57,8 @@ private slots:
     void exitButtonTakesEnter();
     void leavingKeepsLoginFailed_data();
     void leavingKeepsLoginFailed();
+    void defaultPasswordIsOfferedAReplacement_data();
+    void defaultPasswordIsOfferedAReplacement();
 
 private:
     LoginWindow &openWindow();
@@ -235,6 +238,9 @@ void LoginWindowTest::loginChecks()
     control<QComboBox>(u"ComboBox3"_s)->setEditText(database);
     control<QComboBox>(u"ComboBox2"_s)->setEditText(user);
     control<QLineEdit>(u"Edit1"_s)->setText(password);
+    // The default password is offered a replacement; this test keeps it.
+    if (message.isEmpty() && password == u"1")
+        m_prompter->cancelInput();
     auto *login = control<QPushButton>(u"Button1"_s);
     login->setFocus();
     QTest::mouseClick(login, Qt::LeftButton);
@@ -279,6 +285,8 @@ void LoginWindowTest::listsUpdatedEvenWhenLoginFails()
 
 void LoginWindowTest::noEntrySelectedGoesToSecondEntry()
 {
+    // The default password is offered a replacement; this test keeps it.
+    m_prompter->cancelInput();
     LoginWindow &window = openWindow();
     control<QComboBox>(u"ComboBox1"_s)->setCurrentIndex(-1);
     QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
@@ -289,6 +297,8 @@ void LoginWindowTest::noEntrySelectedGoesToSecondEntry()
 
 void LoginWindowTest::firstStartLogsInOnSecondEntry()
 {
+    // The default password is offered a replacement; this test keeps it.
+    m_prompter->cancelInput();
     LoginWindow &window = openWindow();
     QCOMPARE(control<QComboBox>(u"ComboBox1"_s)->currentText(), u"服务器二"_s);
     QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
@@ -374,12 +384,14 @@ void LoginWindowTest::enterLogsIn()
     QFETCH(QString, password);
     QFETCH(QStringList, messages);
 
+    const bool succeeds = messages.isEmpty();
+    if (succeeds)
+        m_prompter->cancelInput();
     LoginWindow &window = openWindow();
     control<QLineEdit>(u"Edit1"_s)->setText(password);
     control<QWidget>(focus)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-    const bool succeeds = messages.isEmpty();
     QCOMPARE(m_prompter->messages(), messages);
     QCOMPARE(window.loginFailed(), !succeeds);
     QCOMPARE(window.isVisible(), !succeeds);
@@ -420,6 +432,54 @@ void LoginWindowTest::leavingKeepsLoginFailed()
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QVERIFY(window.loginFailed());
     QVERIFY(!m_module->sk().isOpen());
+}
+
+void LoginWindowTest::defaultPasswordIsOfferedAReplacement_data()
+{
+    QTest::addColumn<QStringList>("typed");  // into the input boxes in order
+    QTest::addColumn<bool>("thenCancelled");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("passwordAfter");
+    QTest::newRow("replacedWhenTypedTwice") << QStringList{u"店主-2024"_s, u"店主-2024"_s} << false
+                                            << QStringList{u"密码修改成功！"_s} << u"店主-2024"_s;
+    QTest::newRow("cancelKeepsTheDefault") << QStringList{} << true << QStringList{} << u"1"_s;
+    QTest::newRow("cancelAtTheSecondBox") << QStringList{u"abc"_s} << true << QStringList{} << u"1"_s;
+    QTest::newRow("mismatchAskedAgain") << QStringList{u"abc"_s, u"abd"_s, u"abc"_s, u"abc"_s} << false
+                                        << QStringList{u"两次输入的新密码不一致！"_s, u"密码修改成功！"_s} << u"abc"_s;
+    QTest::newRow("emptyIsNoPassword") << QStringList{QString(), QString()} << true
+                                       << QStringList{u"新密码不能为空！"_s} << u"1"_s;
+    QTest::newRow("defaultAgainIsNoChange") << QStringList{u"1"_s, u"1"_s} << true
+                                            << QStringList{u"新密码不能是默认密码！"_s} << u"1"_s;
+}
+
+void LoginWindowTest::defaultPasswordIsOfferedAReplacement()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, thenCancelled);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, passwordAfter);
+    // A server of its own, since the password may change.
+    test::ServerFixture server;
+    m_folder.reset();
+    m_folder = std::make_unique<test::ProgramFolder>(QStringList{server.host(), server.host()});
+    for (const QString &text : typed)
+        m_prompter->answerInput(text);
+    if (thenCancelled)
+        m_prompter->cancelInput();
+
+    LoginWindow &window = openWindow();
+    control<QLineEdit>(u"Edit1"_s)->setText(u"1"_s);
+    QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
+
+    // Replaced or not, the login has succeeded.
+    QVERIFY(!window.loginFailed());
+    QVERIFY(m_module->sk().isOpen());
+    QCOMPARE(m_prompter->messages(), messages);
+    QCOMPARE(m_module->session().LoginPassword, passwordAfter);
+    data::ServiceConnection again;
+    again.setHost(server.host());
+    again.open(u"admin"_s, passwordAfter, QString());
+    QVERIFY(again.isOpen());
 }
 
 JIANJIE_TEST_MAIN(LoginWindowTest)

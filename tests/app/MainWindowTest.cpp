@@ -128,6 +128,9 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::start(const QString &user, const QString &password)
 {
+    // The default password is offered a replacement; these tests keep it.
+    if (password == u"1")
+        m_prompter->cancelInput();
     test::ModalStep login([&](QWidget *window) {
         window->findChild<QComboBox *>(u"ComboBox2"_s)->setEditText(user);
         window->findChild<QLineEdit *>(u"Edit1"_s)->setText(password);
@@ -135,6 +138,9 @@ void MainWindowTest::start(const QString &user, const QString &password)
     });
     m_window->showLogin();
     QVERIFY(login.ran());
+    // Only the offer of a new password was shown; what the test does next starts afresh.
+    if (password == u"1")
+        m_prompter->clearCalls();
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -349,6 +355,9 @@ void MainWindowTest::freshInstallLogsInWithDefaultAccount()
     test::ProgramFolder install;
     QVERIFY(QFile::copy(QStringLiteral(JIANJIE_INSTALL_SOURCE "/ServerList.Cfg"), install.path(u"ServerList.Cfg"_s)));
 
+    // The fresh install's default password is replaced at the first login.
+    m_prompter->answerInput(u"店主的密码"_s);
+    m_prompter->answerInput(u"店主的密码"_s);
     test::ModalStep login([](QWidget *window) {
         QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
     });
@@ -358,7 +367,8 @@ void MainWindowTest::freshInstallLogsInWithDefaultAccount()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
-    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_prompter->messages(), QStringList{u"密码修改成功！"_s});
+    QCOMPARE(m_module->session().LoginPassword, u"店主的密码"_s);
     QVERIFY(install.exists(u"data/jianjie.db"_s));
     QCOMPARE(control<QListWidget>(u"lbTables"_s)->item(0)->text(), u"客户基本数据"_s);
     QVERIFY(control<QTableView>(u"DBGrid1"_s)->model()->rowCount() > 0);
@@ -509,6 +519,7 @@ void MainWindowTest::menuCommandsOpenTheirWindows_data()
     QTest::newRow("rights") << u"admin"_s << u"1"_s << u"N41"_s << u"Tqxglw"_s;
     QTest::newRow("accessRecords") << u"admin"_s << u"1"_s << u"N56"_s << u"Tsearchfwjlw"_s;
     QTest::newRow("rightsNotForClerks") << u"clerk"_s << u"2"_s << u"N41"_s << QString();
+    QTest::newRow("ownPasswordForEveryone") << u"clerk"_s << u"2"_s << u"changeOwnPassword"_s << u"ChangePasswordWindow"_s;
     QTest::newRow("accessRecordsNotForClerks") << u"clerk"_s << u"2"_s << u"N56"_s << QString();
     QTest::newRow("wrapDialogWithoutTemplate") << u"clerk"_s << u"2"_s << u"N20"_s << QString();
 }

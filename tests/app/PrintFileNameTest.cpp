@@ -55,6 +55,8 @@ void PrintFileNameTest::initTestCase()
     platform::Prompter::setInstance(m_prompter.get());
     m_module = std::make_unique<data::DataModule>();
     m_window = std::make_unique<MainWindow>(*m_module);
+    // The default password is offered a replacement; the test keeps it.
+    m_prompter->cancelInput();
     test::ModalStep login([](QWidget *window) {
         QTest::mouseClick(window->findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
     });

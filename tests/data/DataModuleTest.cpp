@@ -79,8 +79,7 @@ void DataModuleTest::logIn()
     m_module->sk().open(session.LoginUser, session.LoginPassword, QStringLiteral("账套"));
     QVERIFY(m_module->refreshServerClock());
     m_module->openQuery(*m_module->zh, {QStringLiteral("Select * from 员工账号,组权限"),
-                                        QStringLiteral("where 用户名称 ='admin'"), QStringLiteral("and 密码 ='1'"),
-                                        QStringLiteral("and 组名=所属组名")});
+                                        QStringLiteral("where 用户名称 ='admin'"), QStringLiteral("and 组名=所属组名")});
     QCOMPARE(m_module->zh->recordCount(), 1);
 }
 
@@ -226,8 +225,8 @@ void DataModuleTest::accountRules_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("accountWithoutName") << QStringLiteral("ygzh") << QStringLiteral("用户名称")
                                         << QStringList{QStringLiteral("用户名称不能为空！")};
-    QTest::newRow("accountWithoutPassword") << QStringLiteral("ygzh") << QStringLiteral("密码")
-                                            << QStringList{QStringLiteral("密码不能为空！")};
+    // The password is given through the server once the row is saved, never as its field.
+    QTest::newRow("accountPostsWithoutPasswordField") << QStringLiteral("ygzh") << QStringLiteral("密码") << QStringList{};
     QTest::newRow("accountWithoutGroup") << QStringLiteral("ygzh") << QStringLiteral("所属组名")
                                          << QStringList{QStringLiteral("所属组名不能为空！")};
     QTest::newRow("groupWithoutName") << QStringLiteral("ygzm") << QStringLiteral("组名")
@@ -249,6 +248,7 @@ void DataModuleTest::accountRules()
         QCOMPARE(target.fieldValue(QStringLiteral("用户名称")).toString(), QStringLiteral("新用户"));
         QCOMPARE(target.fieldValue(QStringLiteral("所属组名")).toString(), adminGroup);
         QCOMPARE(target.fieldValue(QStringLiteral("查询宽度")).toInt(), 150);
+        QVERIFY(target.fieldValue(QStringLiteral("密码")).isNull());
     } else {
         QCOMPARE(target.fieldValue(QStringLiteral("组名")).toString(), QStringLiteral("新组名"));
         QCOMPARE(target.fieldValue(QStringLiteral("录入数据")).toBool(), true);
@@ -333,7 +333,7 @@ void DataModuleTest::embeddedServerRoundTrip()
     module.sk().open(QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("本机"));
     QVERIFY(module.refreshServerClock());
     module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"), QStringLiteral("where 用户名称 ='admin'"),
-                                  QStringLiteral("and 密码 ='1'"), QStringLiteral("and 组名=所属组名")});
+                                  QStringLiteral("and 组名=所属组名")});
     ClientDataset &khzl = *module.khzl;
     module.openQuery(khzl, {QStringLiteral("select top 3000 * from 客户基本数据"), QStringLiteral(" order by id")});
     QCOMPARE(khzl.recordCount(), 300);

@@ -15,7 +15,6 @@ Desk::Desk(const QString &host, const QString &user, const QString &password)
     module.refreshServerClock();
     module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
                                   QStringLiteral("where 用户名称 =") + data::SqlText::quoted(user),
-                                  QStringLiteral("and 密码 =") + data::SqlText::quoted(password),
                                   QStringLiteral("and 组名=所属组名")});
     module.openQuery(*module.fwjl, {QStringLiteral("Select top 0 * from 访问记录")});
 }

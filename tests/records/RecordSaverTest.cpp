@@ -233,9 +233,11 @@ void RecordSaverTest::carryOverWritesChangedAddedAndDeletedRows_data()
 void RecordSaverTest::carryOverWritesChangedAddedAndDeletedRows()
 {
     QFETCH(QString, user);
-    if (user != u"admin")
-        test::runAsOtherDesk(m_server->host(), {QStringLiteral("insert into 员工账号 (用户名称, 密码, 所属组名)"),
-                                                QStringLiteral("values (%1, '1', '管理员组')").arg(data::SqlText::quoted(user))});
+    if (user != u"admin") {
+        test::runAsOtherDesk(m_server->host(), {QStringLiteral("insert into 员工账号 (用户名称, 所属组名)"),
+                                                QStringLiteral("values (%1, '管理员组')").arg(data::SqlText::quoted(user))});
+        test::setAccountPassword(m_server->host(), user, QStringLiteral("1"));
+    }
     Desk desk(m_server->host(), user);
     QVERIFY(desk.open(demoTable));
     const QList<data::RowValues> before = rowsOf(desk, demoTable);

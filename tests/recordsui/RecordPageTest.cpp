@@ -155,6 +155,9 @@ void RecordPageTest::cleanup()
 
 void RecordPageTest::start(const QString &user, const QString &password)
 {
+    // The default password is offered a replacement; these tests keep it.
+    if (password == u"1")
+        m_prompter->cancelInput();
     test::ModalStep login([&](QWidget *window) {
         window->findChild<QComboBox *>(u"ComboBox2"_s)->setEditText(user);
         window->findChild<QLineEdit *>(u"Edit1"_s)->setText(password);
@@ -162,6 +165,9 @@ void RecordPageTest::start(const QString &user, const QString &password)
     });
     m_window->showLogin();
     QVERIFY(login.ran());
+    // Only the offer of a new password was shown; what the test does next starts afresh.
+    if (password == u"1")
+        m_prompter->clearCalls();
     m_window->resize(1253, 855);
     m_window->show();
     m_window->activateWindow();

@@ -54,7 +54,7 @@ void SingleFieldSearchTest::init()
     m_module->sk().open(QStringLiteral("admin"), QStringLiteral("1"), QString());
     m_module->refreshServerClock();
     m_module->openQuery(*m_module->zh, {QStringLiteral("Select * from 员工账号,组权限"), QStringLiteral("where 用户名称 ='admin'"),
-                                        QStringLiteral("and 密码 ='1'"), QStringLiteral("and 组名=所属组名")});
+                                        QStringLiteral("and 组名=所属组名")});
     m_browser = std::make_unique<records::RecordBrowser>(*m_module);
     m_saver = std::make_unique<records::RecordSaver>(*m_module, *m_browser);
     m_search = std::make_unique<SingleFieldSearch>(*m_module, *m_browser, *m_saver);

@@ -1,4 +1,5 @@
 #include "ChineseAmount.h"
+#include "PasswordHash.h"
 #include "Seed.h"
 #include "SqliteBackend.h"
 #include "TestMain.h"
@@ -57,7 +58,7 @@ Result wholeTable(Connection &connection, const QString &table)
 }
 
 // Exactly what the login window sends.
-const QString loginQuery = u"Select * from 员工账号,组权限\r\nwhere 用户名称 ='admin'\r\nand 密码 ='1'\r\nand 组名=所属组名"_s;
+const QString loginQuery = u"Select * from 员工账号,组权限\r\nwhere 用户名称 ='admin'\r\nand 组名=所属组名"_s;
 
 QString tableKey(const Result &table, int row, const QStringList &columns)
 {
@@ -196,7 +197,10 @@ private slots:
         const Result login = read(m_db->query(loginQuery));
         QCOMPARE(login.rows.size(), 1);
         QCOMPARE(login.at(0, u"用户名称"_s), Value{u"admin"_s});
-        QCOMPARE(login.at(0, u"密码"_s), Value{u"1"_s});
+        // Kept as a hash only, which the default password opens.
+        const QString stored = std::get<QString>(login.at(0, u"密码"_s));
+        QVERIFY(stored.startsWith(u"$argon2id$"));
+        QVERIFY(server::PasswordHash::verify(stored, u"1"_s));
         int rights = 0;
         for (qsizetype i = 0; i < login.columns.size(); ++i) {
             if (login.columns.at(i).type != FieldType::Boolean || login.columns.at(i).name == u"查询输入")
@@ -384,6 +388,14 @@ private slots:
     {
         auto one = preparedDatabase(u"one.db"_s);
         auto other = preparedDatabase(u"other.db"_s);
+        // Every hash has a salt of its own; what must agree is the password it opens.
+        for (Connection *db : {one.get(), other.get()}) {
+            const Result accounts = wholeTable(*db, u"员工账号"_s);
+            QVERIFY(server::PasswordHash::verify(std::get<QString>(accounts.at(0, u"密码"_s)), seed::defaultPassword()));
+            db->executeNative(u"UPDATE %1 SET %2 = NULL"_s.arg(db->nativeTableName(u"员工账号"_s),
+                                                              db->quoteIdentifier(u"密码"_s)),
+                              {});
+        }
         QCOMPARE(one->tableNames(), other->tableNames());
         QVERIFY(snapshot(*one) == snapshot(*other));
     }

@@ -1,5 +1,9 @@
 #include "ServerFixture.h"
 
+#include "jianjie.grpc.pb.h"
+
+#include <grpcpp/grpcpp.h>
+
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
@@ -74,5 +78,31 @@ ServerFixture::ServerFixture(server::ServerOptions options)
 ServerFixture::~ServerFixture() = default;
 
 QString ServerFixture::host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server->boundPort()); }
+
+void setAccountPassword(const QString &host, const QString &user, const QString &password)
+{
+    auto stub = rpc::DataService::NewStub(grpc::CreateChannel(host.toStdString(), grpc::InsecureChannelCredentials()));
+    const auto call = [](const auto &send) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(30));
+        const grpc::Status status = send(context);
+        if (!status.ok())
+            throw std::runtime_error("setting a test password failed: " + status.error_message());
+    };
+    rpc::OpenSessionRequest login;
+    login.set_user("admin");
+    login.set_password("1");
+    rpc::OpenSessionReply session;
+    call([&](grpc::ClientContext &context) { return stub->OpenSession(&context, login, &session); });
+    rpc::SetPasswordRequest request;
+    request.set_token(session.token());
+    request.set_user(user.toStdString());
+    request.set_new_password(password.toStdString());
+    rpc::Empty done;
+    call([&](grpc::ClientContext &context) { return stub->SetPassword(&context, request, &done); });
+    rpc::CloseSessionRequest close;
+    close.set_token(session.token());
+    call([&](grpc::ClientContext &context) { return stub->CloseSession(&context, close, &done); });
+}
 
 } // namespace jianjie::test

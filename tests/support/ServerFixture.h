@@ -50,4 +50,7 @@ private:
     std::unique_ptr<server::DataServer> m_server;
 };
 
+// The server's administrator gives an account its password, the one way passwords are written.
+void setAccountPassword(const QString &host, const QString &user, const QString &password);
+
 } // namespace jianjie::test
