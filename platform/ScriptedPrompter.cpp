@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace jianjie::platform {
@@ -24,10 +26,14 @@ QString kindName(ScriptedPrompter::Kind kind)
     return {};
 }
 
-template<typename T>
-std::optional<T> takeAnswer(QQueue<std::optional<T>> &queue)
+ScriptedPrompter::UnexpectedCallHandler unexpectedCallHandler = nullptr;
+
+void reportUnexpected(const QString &what)
 {
-    return queue.isEmpty() ? std::nullopt : queue.dequeue();
+    if (unexpectedCallHandler)
+        unexpectedCallHandler(what);
+    else
+        qWarning("%s", qUtf8Printable(what));
 }
 
 void setOk(bool *ok, bool value)
@@ -44,6 +50,19 @@ QString ScriptedPrompter::Call::toString() const
     for (const QString &arg : args)
         quoted << u'"' + arg + u'"';
     return kindName(kind) + u'(' + quoted.join(u", "_s) + u')';
+}
+
+ScriptedPrompter::UnexpectedCallHandler ScriptedPrompter::setUnexpectedCallHandler(UnexpectedCallHandler handler)
+{
+    return std::exchange(unexpectedCallHandler, handler);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    for (qsizetype i = m_checkedCalls; i < m_calls.size(); ++i) {
+        if (m_calls.at(i).kind == Kind::Message)
+            reportUnexpected(u"message nobody checked: "_s + m_calls.at(i).toString());
+    }
 }
 
 char *toString(const ScriptedPrompter::Call &call)
@@ -102,8 +121,15 @@ int ScriptedPrompter::pendingAnswers() const
                + m_fonts.size() + m_printers.size());
 }
 
+const QList<ScriptedPrompter::Call> &ScriptedPrompter::calls() const
+{
+    m_checkedCalls = m_calls.size();
+    return m_calls;
+}
+
 QStringList ScriptedPrompter::textsOf(Kind kind) const
 {
+    m_checkedCalls = m_calls.size();
     QStringList texts;
     for (const Call &call : m_calls) {
         if (call.kind == kind)
@@ -125,23 +151,48 @@ QStringList ScriptedPrompter::questions() const
 void ScriptedPrompter::clearCalls()
 {
     m_calls.clear();
+    m_checkedCalls = 0;
+}
+
+void ScriptedPrompter::record(Kind kind, const QStringList &args)
+{
+    m_calls.append({kind, args});
+}
+
+void ScriptedPrompter::unanswered(const Call &call)
+{
+    reportUnexpected(u"question nobody scripted an answer for: "_s + call.toString());
 }
 
 void ScriptedPrompter::showMessage(const QString &text)
 {
-    m_calls.append({Kind::Message, {text}});
+    record(Kind::Message, {text});
 }
 
 bool ScriptedPrompter::confirm(const QString &text)
 {
-    m_calls.append({Kind::Confirm, {text}});
-    return !m_confirms.isEmpty() && m_confirms.dequeue();
+    record(Kind::Confirm, {text});
+    if (m_confirms.isEmpty()) {
+        unanswered(m_calls.last());
+        return false;
+    }
+    return m_confirms.dequeue();
+}
+
+template<typename T>
+std::optional<T> ScriptedPrompter::takeAnswer(QQueue<std::optional<T>> &queue)
+{
+    if (queue.isEmpty()) {
+        unanswered(m_calls.last());
+        return std::nullopt;
+    }
+    return queue.dequeue();
 }
 
 QString ScriptedPrompter::inputText(const QString &caption, const QString &prompt,
                                     const QString &defaultText, bool *ok)
 {
-    m_calls.append({Kind::Input, {caption, prompt, defaultText}});
+    record(Kind::Input, {caption, prompt, defaultText});
     const std::optional<QString> answer = takeAnswer(m_inputs);
     setOk(ok, answer.has_value());
     return answer.value_or(QString());
@@ -150,21 +201,21 @@ QString ScriptedPrompter::inputText(const QString &caption, const QString &promp
 QString ScriptedPrompter::openFileName(const QString &caption, const QString &folder,
                                        const QString &filter)
 {
-    m_calls.append({Kind::OpenFile, {caption, folder, filter}});
-    return m_openFiles.isEmpty() ? QString() : m_openFiles.dequeue();
+    record(Kind::OpenFile, {caption, folder, filter});
+    return takeAnswer(m_openFiles).value_or(QString());
 }
 
 QString ScriptedPrompter::saveFileName(const QString &caption, const QString &folder,
                                        const QString &filter, const QString &defaultSuffix)
 {
-    m_calls.append({Kind::SaveFile, {caption, folder, filter, defaultSuffix}});
-    return m_saveFiles.isEmpty() ? QString()
-                                 : FileFilter::withDefaultSuffix(m_saveFiles.dequeue(), defaultSuffix);
+    record(Kind::SaveFile, {caption, folder, filter, defaultSuffix});
+    const QString answer = takeAnswer(m_saveFiles).value_or(QString());
+    return answer.isEmpty() ? answer : FileFilter::withDefaultSuffix(answer, defaultSuffix);
 }
 
 FontChoice ScriptedPrompter::chooseFont(const FontChoice &initial, bool *ok)
 {
-    m_calls.append({Kind::Font, {initial.font.toString(), initial.color.name()}});
+    record(Kind::Font, {initial.font.toString(), initial.color.name()});
     const std::optional<FontChoice> answer = takeAnswer(m_fonts);
     setOk(ok, answer.has_value());
     return answer.value_or(initial);
@@ -172,7 +223,7 @@ FontChoice ScriptedPrompter::chooseFont(const FontChoice &initial, bool *ok)
 
 QString ScriptedPrompter::choosePrinter(const QString &current, bool *ok)
 {
-    m_calls.append({Kind::Printer, {current}});
+    record(Kind::Printer, {current});
     const std::optional<QString> answer = takeAnswer(m_printers);
     setOk(ok, answer.has_value());
     return answer.value_or(QString());

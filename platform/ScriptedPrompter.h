@@ -12,10 +12,21 @@ namespace jianjie::platform {
 
 // A prompter without windows: answers from queues filled beforehand and records every call,
 // so a test can check what the user would have been shown and asked. A question nobody
-// scripted an answer for is answered as if the window had been closed (no, cancel).
+// scripted an answer for and a message nobody read back are reported to the unexpected-call
+// handler (tests fail on them); the question is then answered as if its window had been
+// closed (no, cancel).
 class ScriptedPrompter : public Prompter
 {
 public:
+    // Told what went unexpected, in words; the test main installs one that fails the test.
+    using UnexpectedCallHandler = void (*)(const QString &what);
+    // Returns the handler installed before.
+    static UnexpectedCallHandler setUnexpectedCallHandler(UnexpectedCallHandler handler);
+
+    ScriptedPrompter() = default;
+    // Reports the messages nobody read back.
+    ~ScriptedPrompter() override;
+
     enum class Kind { Message, Confirm, Input, OpenFile, SaveFile, Font, Printer };
 
     // One call with its arguments as text, in parameter order (a font as QFont::toString(),
@@ -41,11 +52,13 @@ public:
     // Scripted answers nobody asked for yet.
     int pendingAnswers() const;
 
-    const QList<Call> &calls() const { return m_calls; }
+    // Reading the calls back, whole or by kind, counts as having checked them.
+    const QList<Call> &calls() const;
     // Texts of the message windows shown, in order.
     QStringList messages() const;
     // Texts of the yes/no questions asked, in order.
     QStringList questions() const;
+    // Drops the calls so far, for a test that checks only what follows.
     void clearCalls();
 
     // Open BusyCursor scopes right now, and how many were ever opened.
@@ -69,12 +82,19 @@ protected:
 
 private:
     QStringList textsOf(Kind kind) const;
+    void record(Kind kind, const QStringList &args);
+    // A question with no scripted answer.
+    void unanswered(const Call &call);
+    template<typename T>
+    std::optional<T> takeAnswer(QQueue<std::optional<T>> &queue);
 
     QList<Call> m_calls;
+    // Calls up to here were read back by the test.
+    mutable qsizetype m_checkedCalls = 0;
     QQueue<bool> m_confirms;
     QQueue<std::optional<QString>> m_inputs;
-    QQueue<QString> m_openFiles;
-    QQueue<QString> m_saveFiles;
+    QQueue<std::optional<QString>> m_openFiles;
+    QQueue<std::optional<QString>> m_saveFiles;
     QQueue<std::optional<FontChoice>> m_fonts;
     QQueue<std::optional<QString>> m_printers;
     int m_busyDepth = 0;

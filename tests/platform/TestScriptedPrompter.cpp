@@ -71,6 +71,11 @@ std::pair<QString, bool> ask(Prompter &prompter, Kind kind)
     return {};
 }
 
+// What the prompters under test reported as unexpected, in place of failing this test.
+QStringList reported;
+
+void capture(const QString &what) { reported << what; }
+
 } // namespace
 
 class TestScriptedPrompter : public QObject
@@ -78,13 +83,31 @@ class TestScriptedPrompter : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void answers_data();
     void answers();
     void answersQueuePerKind();
     void recordsCallsWithArguments();
     void busyScopesNest();
     void destroyedPrompterUninstallsItself();
+    void uncheckedMessagesAreReported_data();
+    void uncheckedMessagesAreReported();
+
+private:
+    ScriptedPrompter::UnexpectedCallHandler m_testHandler = nullptr;
 };
+
+void TestScriptedPrompter::init()
+{
+    reported.clear();
+    m_testHandler = ScriptedPrompter::setUnexpectedCallHandler(capture);
+}
+
+void TestScriptedPrompter::cleanup()
+{
+    ScriptedPrompter::setUnexpectedCallHandler(m_testHandler);
+}
 
 void TestScriptedPrompter::answers_data()
 {
@@ -93,35 +116,36 @@ void TestScriptedPrompter::answers_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("expectedOk");
+    QTest::addColumn<bool>("reportedUnasked");
 
     QTest::newRow("confirmUnansweredIsClosedWindow")
-        << Kind::Confirm << Script::Nothing << QString() << u"否"_s << false;
-    QTest::newRow("confirmYes") << Kind::Confirm << Script::Answer << u"是"_s << u"是"_s << true;
-    QTest::newRow("confirmNo") << Kind::Confirm << Script::Answer << u"否"_s << u"否"_s << false;
+        << Kind::Confirm << Script::Nothing << QString() << u"否"_s << false << true;
+    QTest::newRow("confirmYes") << Kind::Confirm << Script::Answer << u"是"_s << u"是"_s << true << false;
+    QTest::newRow("confirmNo") << Kind::Confirm << Script::Answer << u"否"_s << u"否"_s << false << false;
     QTest::newRow("inputUnansweredIsCancel")
-        << Kind::Input << Script::Nothing << QString() << QString() << false;
-    QTest::newRow("inputCancelled") << Kind::Input << Script::Cancel << QString() << QString() << false;
+        << Kind::Input << Script::Nothing << QString() << QString() << false << true;
+    QTest::newRow("inputCancelled") << Kind::Input << Script::Cancel << QString() << QString() << false << false;
     QTest::newRow("inputEmptyButConfirmed")
-        << Kind::Input << Script::Answer << QString() << QString() << true;
-    QTest::newRow("inputTyped") << Kind::Input << Script::Answer << u"A4纸"_s << u"A4纸"_s << true;
+        << Kind::Input << Script::Answer << QString() << QString() << true << false;
+    QTest::newRow("inputTyped") << Kind::Input << Script::Answer << u"A4纸"_s << u"A4纸"_s << true << false;
     QTest::newRow("openUnansweredIsCancel")
-        << Kind::OpenFile << Script::Nothing << QString() << QString() << false;
+        << Kind::OpenFile << Script::Nothing << QString() << QString() << false << true;
     QTest::newRow("openChosen")
-        << Kind::OpenFile << Script::Answer << u"/tmp/订单.csv"_s << u"/tmp/订单.csv"_s << true;
+        << Kind::OpenFile << Script::Answer << u"/tmp/订单.csv"_s << u"/tmp/订单.csv"_s << true << false;
     QTest::newRow("saveGetsDefaultSuffix")
-        << Kind::SaveFile << Script::Answer << u"/tmp/导出"_s << u"/tmp/导出.xls"_s << true;
+        << Kind::SaveFile << Script::Answer << u"/tmp/导出"_s << u"/tmp/导出.xls"_s << true << false;
     QTest::newRow("saveKeepsTypedSuffix")
-        << Kind::SaveFile << Script::Answer << u"/tmp/导出.xlsx"_s << u"/tmp/导出.xlsx"_s << true;
-    QTest::newRow("saveCancelled") << Kind::SaveFile << Script::Cancel << QString() << QString() << false;
+        << Kind::SaveFile << Script::Answer << u"/tmp/导出.xlsx"_s << u"/tmp/导出.xlsx"_s << true << false;
+    QTest::newRow("saveCancelled") << Kind::SaveFile << Script::Cancel << QString() << QString() << false << false;
     QTest::newRow("fontUnansweredKeepsInitial")
-        << Kind::Font << Script::Nothing << QString() << u"#000000"_s << false;
+        << Kind::Font << Script::Nothing << QString() << u"#000000"_s << false << true;
     QTest::newRow("fontCancelledKeepsInitial")
-        << Kind::Font << Script::Cancel << QString() << u"#000000"_s << false;
-    QTest::newRow("fontChosen") << Kind::Font << Script::Answer << u"#ff0000"_s << u"#ff0000"_s << true;
+        << Kind::Font << Script::Cancel << QString() << u"#000000"_s << false << false;
+    QTest::newRow("fontChosen") << Kind::Font << Script::Answer << u"#ff0000"_s << u"#ff0000"_s << true << false;
     QTest::newRow("printerUnansweredIsCancel")
-        << Kind::Printer << Script::Nothing << QString() << QString() << false;
+        << Kind::Printer << Script::Nothing << QString() << QString() << false << true;
     QTest::newRow("printerChosen")
-        << Kind::Printer << Script::Answer << u"仓库"_s << u"仓库"_s << true;
+        << Kind::Printer << Script::Answer << u"仓库"_s << u"仓库"_s << true << false;
 }
 
 void TestScriptedPrompter::answers()
@@ -131,12 +155,16 @@ void TestScriptedPrompter::answers()
     QFETCH(QString, answer);
     QFETCH(QString, expected);
     QFETCH(bool, expectedOk);
+    QFETCH(bool, reportedUnasked);
 
     ScriptedPrompter prompter;
     script(prompter, kind, how, answer);
     const auto [result, ok] = ask(prompter, kind);
     QCOMPARE(result, expected);
     QCOMPARE(ok, expectedOk);
+    QCOMPARE(reported.size(), reportedUnasked ? 1 : 0);
+    if (reportedUnasked)
+        QVERIFY2(reported.first().startsWith(u"question nobody scripted an answer for"_s), qPrintable(reported.first()));
     QCOMPARE(prompter.pendingAnswers(), 0);
     QCOMPARE(prompter.calls().size(), 1);
     QCOMPARE(prompter.calls().first().kind, kind);
@@ -157,7 +185,9 @@ void TestScriptedPrompter::answersQueuePerKind()
     QVERIFY(ok);
     QCOMPARE(prompter.pendingAnswers(), 1);
     QVERIFY(prompter.confirm(u"三"_s));
+    QVERIFY(reported.isEmpty());
     QVERIFY(!prompter.confirm(u"四"_s));
+    QCOMPARE(reported.size(), 1);
     QCOMPARE(prompter.pendingAnswers(), 0);
     QCOMPARE(prompter.questions(), (QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s}));
 }
@@ -165,6 +195,10 @@ void TestScriptedPrompter::answersQueuePerKind()
 void TestScriptedPrompter::recordsCallsWithArguments()
 {
     ScriptedPrompter prompter;
+    prompter.answerConfirm(false);
+    prompter.answerInput(u"B5"_s);
+    prompter.answerSaveFile(QString());
+    prompter.cancelFont();
     prompter.showMessage(u"无权删除数据！"_s);
     prompter.confirm(u"删除当前客户数据记录?"_s);
     prompter.inputText(u"输入新纸张名称"_s, u"纸张名称"_s, u"A4"_s);
@@ -189,6 +223,37 @@ void TestScriptedPrompter::recordsCallsWithArguments()
 
     prompter.clearCalls();
     QVERIFY(prompter.calls().isEmpty());
+    QVERIFY(reported.isEmpty());
+}
+
+void TestScriptedPrompter::uncheckedMessagesAreReported_data()
+{
+    QTest::addColumn<int>("messagesShown");
+    QTest::addColumn<bool>("readBack");
+    QTest::addColumn<int>("expectedReports");
+
+    QTest::newRow("messageNobodyCheckedFails") << 1 << false << 1;
+    QTest::newRow("eachUncheckedMessageNamed") << 2 << false << 2;
+    QTest::newRow("checkedMessagePasses") << 2 << true << 0;
+}
+
+void TestScriptedPrompter::uncheckedMessagesAreReported()
+{
+    QFETCH(int, messagesShown);
+    QFETCH(bool, readBack);
+    QFETCH(int, expectedReports);
+
+    {
+        ScriptedPrompter prompter;
+        for (int i = 0; i < messagesShown; ++i)
+            prompter.showMessage(u"数据保存失败!"_s);
+        if (readBack)
+            QCOMPARE(prompter.messages().size(), messagesShown);
+        QVERIFY(reported.isEmpty());
+    }
+    QCOMPARE(reported.size(), expectedReports);
+    if (expectedReports > 0)
+        QVERIFY(reported.first().contains(u"数据保存失败!"_s));
 }
 
 void TestScriptedPrompter::busyScopesNest()

@@ -130,8 +130,14 @@ private slots:
         WaybillPreview window(m_demo->desk->module, document, waybill);
         window.show();
         window.findChild<ZoomBox *>(u"zoomBox"_s)->setCurrentText(zoom);
+        // The first feeding mode puts every ready form's top edge under the printer's reach.
+        const QStringList questions = feedMode == 1 ? QStringList{u"对于当前单据，上边距数值过小，需要软件自动调整吗？"_s}
+                                                    : QStringList();
+        if (!questions.isEmpty())
+            m_demo->prompter.answerConfirm(false);
         if (feedMode > 0)
             QTest::mouseClick(window.findChild<QToolButton *>(u"feedMode%1"_s.arg(feedMode)), Qt::LeftButton);
+        QCOMPARE(m_demo->prompter.questions(), questions);
 
         // Kept beside the test, for a person to look at.
         window.resize(1100, 800);

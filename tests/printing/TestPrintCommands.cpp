@@ -208,6 +208,7 @@ private slots:
         QCOMPARE(report.forms, 0);
         QCOMPARE(counters.today(), 0);
         QCOMPARE(m_commands->mayPrintBatch(), false);
+        QCOMPARE(m_prompter->messages(), (QStringList{message, PrintMessages::noBatchRight}));
     }
 
     void offsetsThatAreNoNumbers_data()

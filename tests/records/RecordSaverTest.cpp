@@ -153,6 +153,7 @@ void RecordSaverTest::secondSaveOfTheSameRowIsRefused()
     // The refused row goes again with the next save, and is refused again.
     QCOMPARE(second.saver.saveRecords(), RecordSaver::Save::Refused);
     QCOMPARE(khzl.changeCount(), 1);
+    QCOMPARE(m_prompter->messages(), (QStringList{refusedOne, refusedOne}));
 }
 
 void RecordSaverTest::lostConnectionKeepsEdits()
@@ -514,6 +515,7 @@ void RecordSaverTest::deleteSelectedLogsEachRow()
     // A save refused afterwards leaves the access records standing.
     test::runAsOtherDesk(m_server->host(), {QStringLiteral("update 客户基本数据 set 备注='别处' where ID=1")});
     QCOMPARE(desk.saver.saveRecords(), RecordSaver::Save::Refused);
+    QCOMPARE(m_prompter->messages(), QStringList{refusedOne});
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 访问记录")), 3);
     QCOMPARE(desk.number(QStringLiteral("select count(*) as count1 from 客户基本数据")), 298);
 }
