@@ -247,22 +247,23 @@ private slots:
     void postalCodeTableHoldsTheNationalDivisions_data()
     {
         QTest::addColumn<QString>("divisionCode");
-        QTest::addColumn<QStringList>("row");  // 省市, 地级市, 县市, 区号
+        QTest::addColumn<QStringList>("row");  // 省市, 地级市, 县市, 区号, 邮政编码
         QTest::newRow("municipalityDistrictUnderTheMunicipality")
-            << u"110101"_s << QStringList{u"北京市"_s, u"北京市"_s, u"东城区"_s, u"010"_s};
-        QTest::newRow("cityHasARowOfItsOwn") << u"440100"_s << QStringList{u"广东省"_s, u"广州市"_s, u"广州市"_s, u"020"_s};
+            << u"110101"_s << QStringList{u"北京市"_s, u"北京市"_s, u"东城区"_s, u"010"_s, u"100010"_s};
+        QTest::newRow("cityHasARowOfItsOwn") << u"440100"_s << QStringList{u"广东省"_s, u"广州市"_s, u"广州市"_s, u"020"_s, u"510000"_s};
+        // A city-wide postcode stays on the city's own row: the district has none of its own.
         QTest::newRow("districtTakesItsCitysAreaCode")
-            << u"440106"_s << QStringList{u"广东省"_s, u"广州市"_s, u"天河区"_s, u"020"_s};
-        QTest::newRow("cityWithoutCounties") << u"441900"_s << QStringList{u"广东省"_s, u"东莞市"_s, u"东莞市"_s, u"0769"_s};
-        QTest::newRow("countyDirectlyUnderItsProvince") << u"429004"_s << QStringList{u"湖北省"_s, u""_s, u"仙桃市"_s, u"0728"_s};
+            << u"440106"_s << QStringList{u"广东省"_s, u"广州市"_s, u"天河区"_s, u"020"_s, u""_s};
+        QTest::newRow("cityWithoutCounties") << u"441900"_s << QStringList{u"广东省"_s, u"东莞市"_s, u"东莞市"_s, u"0769"_s, u"523000"_s};
+        QTest::newRow("countyDirectlyUnderItsProvince") << u"429004"_s << QStringList{u"湖北省"_s, u""_s, u"仙桃市"_s, u"0728"_s, u""_s};
         QTest::newRow("countyWithAnAreaCodeOfItsOwn")
-            << u"654003"_s << QStringList{u"新疆维吾尔自治区"_s, u"伊犁哈萨克自治州"_s, u"奎屯市"_s, u"0992"_s};
+            << u"654003"_s << QStringList{u"新疆维吾尔自治区"_s, u"伊犁哈萨克自治州"_s, u"奎屯市"_s, u"0992"_s, u""_s};
         QTest::newRow("renamedPrefectureKeepsItsAreaCode")
-            << u"420600"_s << QStringList{u"湖北省"_s, u"襄阳市"_s, u"襄阳市"_s, u"0710"_s};
+            << u"420600"_s << QStringList{u"湖北省"_s, u"襄阳市"_s, u"襄阳市"_s, u"0710"_s, u""_s};
         QTest::newRow("formerPrefectureDoesNotLendItsCode")
-            << u"340181"_s << QStringList{u"安徽省"_s, u"合肥市"_s, u"巢湖市"_s, u"0551"_s};
+            << u"340181"_s << QStringList{u"安徽省"_s, u"合肥市"_s, u"巢湖市"_s, u"0551"_s, u""_s};
         QTest::newRow("stillAPrefectureKeepsItsName")
-            << u"542500"_s << QStringList{u"西藏自治区"_s, u"阿里地区"_s, u"阿里地区"_s, u"0897"_s};
+            << u"542500"_s << QStringList{u"西藏自治区"_s, u"阿里地区"_s, u"阿里地区"_s, u"0897"_s, u""_s};
     }
 
     void postalCodeTableHoldsTheNationalDivisions()
@@ -274,9 +275,8 @@ private slots:
                 + m_db->quoteIdentifier(u"行政区划代码"_s) + u" = "_s + m_db->parameter(1),
             {divisionCode}));
         QCOMPARE(found.rows.size(), 1);
-        QCOMPARE(tableKey(found, 0, {u"省市"_s, u"地级市"_s, u"县市"_s, u"区号"_s}), row.join(u'|'));
-        // No source gives postcodes for the divisions, and none is made up.
-        QCOMPARE(found.at(0, u"邮政编码"_s), Value{});
+        // Postcodes only where the program knew them before; none is made up.
+        QCOMPARE(tableKey(found, 0, {u"省市"_s, u"地级市"_s, u"县市"_s, u"区号"_s, u"邮政编码"_s}), row.join(u'|'));
     }
 
     void postalCodeTableCoversEveryProvinceInCodeOrder()
