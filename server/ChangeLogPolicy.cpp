@@ -75,7 +75,15 @@ StoredRowRules ChangeLogPolicy::accountRules(const QString &table, const QString
         // A joined table's fields (the rights beside the account in the login row) are not written.
         if (!columns.contains(fields.at(i), Qt::CaseInsensitive))
             continue;
-        const bool ownSetting = TableKinds::same(table, TableKinds::accounts) && TableKinds::isOwnSetting(fields.at(i));
+        const bool password = TableKinds::same(fields.at(i), TableKinds::password);
+        if (password && TableKinds::same(table, TableKinds::accounts)) {
+            // Sessions read it blank, so its before-value says nothing of the stored one.
+            rules.uncompared << fields.at(i);
+            if (setsField(changes, i))
+                throw RightsRefusal(RefusalText::password);
+        }
+        const bool ownSetting =
+            TableKinds::same(table, TableKinds::accounts) && (TableKinds::isOwnSetting(fields.at(i)) || password);
         if (!m_rights.isAdministrator() && !ownSetting && fields.at(i).compare(u"ID", Qt::CaseInsensitive) != 0
             && setsField(changes, i))
             throw RightsRefusal(RefusalText::accounts);

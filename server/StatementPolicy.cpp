@@ -14,6 +14,16 @@ using dialect::stringLiteral;
 using Kind = StatementFacts::Kind;
 
 
+bool writesPassword(const StatementFacts &facts, const QString &table)
+{
+    if (!TableKinds::same(table, TableKinds::accounts))
+        return false;
+    if (facts.kind == Kind::Insert && facts.allColumns)
+        return true;
+    return (facts.kind == Kind::Insert || facts.kind == Kind::Update)
+           && facts.assignedColumns.contains(TableKinds::password, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QString StatementPolicy::permitted(const QString &tsql)
@@ -66,9 +76,23 @@ void StatementPolicy::check(const StatementFacts &facts, QList<Edit> *edits)
 QString StatementPolicy::readSource(const dialect::TableMention &mention)
 {
     const QString condition = readCondition(mention.name);
-    if (condition.isNull())
+    const bool accounts = TableKinds::same(mention.name, TableKinds::accounts);
+    if (condition.isNull() && !accounts)
         return QString();
-    QString source = QStringLiteral("(select * from %1 where %2)").arg(mention.spelling, condition);
+    // 密码 is blank before any condition or expression of the statement sees it.
+    QString columns = QStringLiteral("*");
+    if (accounts) {
+        QStringList list;
+        for (const QString &column : m_tables.columnsOf(mention.name)) {
+            const QString name = dialect::spelledName(column);
+            list << (TableKinds::same(column, TableKinds::password) ? QStringLiteral("'' as ") + name : name);
+        }
+        columns = list.join(QStringLiteral(", "));
+    }
+    QString source = QStringLiteral("(select %1 from %2").arg(columns, mention.spelling);
+    if (!condition.isNull())
+        source += QStringLiteral(" where ") + condition;
+    source += u')';
     if (!mention.hasAlias)
         source += QStringLiteral(" as ") + mention.spelling;
     return source;
@@ -78,6 +102,9 @@ QStringList StatementPolicy::writeConditions(const StatementFacts &facts, qsizet
 {
     const QString &table = facts.written.at(index);
     const QString qualifier = facts.writtenSpelling.at(index) + u'.';
+    // Passwords are written by the password methods alone, which hash them.
+    if (writesPassword(facts, table))
+        throw RightsRefusal(RefusalText::password);
     const TableKinds::Kind kind = m_tables.kindOf(table);
     if (kind == TableKinds::Kind::Temporary || m_rights.isAdministrator())
         return {};

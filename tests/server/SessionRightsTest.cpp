@@ -321,9 +321,16 @@ void SessionRightsTest::sqlAttacksAreRefused_data()
 
     const int both = ViaOpen | ViaExecute;
     QTest::newRow("changeAdminPassword") << u"张三"_s << u"update 员工账号 set 密码='x' where 用户名称='admin'"_s << both
-                                         << u"无权修改账号和组权限！"_s;
+                                         << u"密码只能在修改密码窗口中修改！"_s;
     QTest::newRow("changeOwnPassword") << u"张三"_s << u"update 员工账号 set 密码='x' where 用户名称='张三'"_s << both
-                                       << u"无权修改账号和组权限！"_s;
+                                       << u"密码只能在修改密码窗口中修改！"_s;
+    QTest::newRow("changeOwnPasswordWithOwnSetting")
+        << u"张三"_s << u"update 员工账号 set 查询宽度=1, 员工账号.密码='x'"_s << both << u"密码只能在修改密码窗口中修改！"_s;
+    QTest::newRow("administratorWritesPassword") << u"admin"_s << u"update 员工账号 set 密码='x' where 用户名称='张三'"_s
+                                                 << both << u"密码只能在修改密码窗口中修改！"_s;
+    QTest::newRow("administratorInsertsAccountWithPassword")
+        << u"admin"_s << u"insert 员工账号 values ('新人','1','录入组',150,0,1000)"_s << both
+        << u"密码只能在修改密码窗口中修改！"_s;
     QTest::newRow("makeSelfAdministratorByOwnGroup")
         << u"张三"_s << u"update 员工账号 set 所属组名='管理员组' where 用户名称='张三'"_s << both << u"无权修改账号和组权限！"_s;
     QTest::newRow("grantOwnGroupRights") << u"张三"_s << u"update 组权限 set 管理员=1, 删除他人数据=1 where 组名='录入组'"_s
@@ -333,7 +340,7 @@ void SessionRightsTest::sqlAttacksAreRefused_data()
         << u"无权修改账号和组权限！"_s;
     QTest::newRow("insertAccountWithPassword")
         << u"王五"_s << u"insert into 员工账号 (用户名称,密码,所属组名) values ('黑客','1','管理员组')"_s << both
-        << u"无权修改账号和组权限！"_s;
+        << u"密码只能在修改密码窗口中修改！"_s;
     QTest::newRow("insertAdministratorGroup") << u"王五"_s << u"insert into 组权限 (组名,管理员) values ('黑组',1)"_s << both
                                               << u"无权修改账号和组权限！"_s;
     QTest::newRow("emptyTableRights") << u"张三"_s << u"delete from 表权限"_s << both << u"无权修改账号和组权限！"_s;
@@ -420,6 +427,17 @@ void SessionRightsTest::readsRevealNothing_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("sql");
 
+    QTest::newRow("readAllPasswords") << u"张三"_s << u"select 用户名称, 密码 from 员工账号"_s;
+    QTest::newRow("readOwnPassword") << u"张三"_s << u"select 密码 as p from 员工账号 where 用户名称='张三'"_s;
+    QTest::newRow("probePasswordInCondition") << u"张三"_s << u"select 用户名称 as n from 员工账号 where 密码 like 'zs%'"_s;
+    QTest::newRow("readAllAccountsAndGroups") << u"王五"_s << u"select * from 员工账号, 组权限"_s;
+    QTest::newRow("passwordsThroughJoin")
+        << u"张三"_s << u"select a.用户名称, a.密码 from 客户基本数据 c inner join 员工账号 a on 1=1"_s;
+    QTest::newRow("passwordsInSubquery") << u"张三"_s << u"select (select max(密码) from 员工账号) as p from 数据字典"_s;
+    QTest::newRow("passwordsThroughDerivedTable") << u"张三"_s << u"select * from (select * from 员工账号) as t"_s;
+    QTest::newRow("passwordsThroughUnion") << u"张三"_s << u"select 字段名称 from 数据字典 union select 密码 from 员工账号"_s;
+    QTest::newRow("administratorReadsPasswords") << u"admin"_s << u"select 用户名称, 密码 from 员工账号"_s;
+    QTest::newRow("administratorProbesPasswords") << u"admin"_s << u"select 用户名称 as n from 员工账号 where 密码 <> ''"_s;
     QTest::newRow("readAccessLog") << u"张三"_s << u"select * from 访问记录"_s;
     QTest::newRow("readOtherGroupsTables") << u"张三"_s << u"select 组名 from 表权限"_s;
 }
@@ -460,10 +478,16 @@ void SessionRightsTest::changeLogAttacksAreRefused_data()
     const QStringList record{u"ID"_s, u"公司名称"_s, u"备注"_s};
     QTest::newRow("changeAdminPassword") << u"张三"_s << u"select * from 员工账号"_s << account << modify
                                          << u"用户名称 = 'admin'"_s << u"密码"_s << QVariant(u"x"_s)
-                                         << u"无权修改账号和组权限！"_s;
+                                         << u"密码只能在修改密码窗口中修改！"_s;
     QTest::newRow("changeOwnPasswordInLoginRow")
         << u"张三"_s << u"Select * from 员工账号,组权限 where 用户名称 ='张三' and 组名=所属组名"_s << account << modify
-        << u"用户名称 = '张三'"_s << u"密码"_s << QVariant(u"x"_s) << u"无权修改账号和组权限！"_s;
+        << u"用户名称 = '张三'"_s << u"密码"_s << QVariant(u"x"_s) << u"密码只能在修改密码窗口中修改！"_s;
+    QTest::newRow("administratorWritesPassword") << u"admin"_s << u"select * from 员工账号"_s << account << modify
+                                                 << u"用户名称 = '张三'"_s << u"密码"_s << QVariant(u"x"_s)
+                                                 << u"密码只能在修改密码窗口中修改！"_s;
+    QTest::newRow("administratorInsertsAccountWithPassword")
+        << u"admin"_s << u"select * from 员工账号"_s << account << insert << QString() << u"密码"_s << QVariant(u"1"_s)
+        << u"密码只能在修改密码窗口中修改！"_s;
     QTest::newRow("makeSelfAdministrator") << u"张三"_s << u"select * from 员工账号"_s << account << modify
                                            << u"用户名称 = '张三'"_s << u"所属组名"_s << QVariant(u"管理员组"_s)
                                            << u"无权修改账号和组权限！"_s;
@@ -631,14 +655,15 @@ void SessionRightsTest::loginRowIsTheOwnOnly()
     QList<QString> names;
     for (const data::FieldDef &field : result.fields)
         names << field.name;
-    // The condition on the password finds the row only where the database keeps it as typed.
+    // The password is blank before any condition sees it, so a condition on it finds nothing.
     const bool withPassword = lines.join(u' ').contains(u"密码 ="_s);
-    QCOMPARE(result.rows.size(), withPassword && result.rows.isEmpty() ? 0 : 1);
-    if (result.rows.isEmpty())
+    QCOMPARE(result.rows.size(), withPassword ? 0 : 1);
+    if (withPassword)
         return;
     const data::RowValues &row = result.rows.first();
     QCOMPARE(row.at(names.indexOf(u"用户名称"_s)).toString(), u"张三"_s);
     QCOMPARE(row.at(names.indexOf(u"组名"_s)).toString(), u"录入组"_s);
+    QVERIFY(row.at(names.indexOf(u"密码"_s)).toString().isEmpty());
     QCOMPARE(row.at(names.indexOf(u"修改数据"_s)).toBool(), true);
 }
 
