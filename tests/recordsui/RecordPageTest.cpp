@@ -480,11 +480,16 @@ void RecordPageTest::searchWithUnsentChangesAsks()
     control<QComboBox>(u"ComboBox3"_s)->setCurrentIndex(4);
     control<QLineEdit>(u"Edit4"_s)->setText(u"7"_s);
     m_prompter->answerConfirm(answer);
-    // Then the browser asks whether the page's edits are to be saved: no.
-    m_prompter->answerConfirm(false);
+    QStringList questions{u"执行查询会丢失未保存的数据,继续吗?"_s};
+    if (answer) {
+        // Going on, the edits may still be saved, first as the carry-over, then with the page: no to both.
+        m_prompter->answerConfirm(false);
+        m_prompter->answerConfirm(false);
+        questions << u"是否保存修改过的数据到正式数据库中?"_s << u"名录数据已经修改，是否保存再继续?"_s;
+    }
     QTest::keyClick(control<QLineEdit>(u"Edit4"_s), Qt::Key_Enter);
 
-    QCOMPARE(m_prompter->questions().value(0), u"执行查询会丢失未保存的数据,继续吗?"_s);
+    QCOMPARE(m_prompter->questions(), questions);
     QCOMPARE(m_module->session().QueryMode, answer);
     QCOMPARE(m_module->khzl->hasChanges(), !answer);
     QCOMPARE(m_module->session().RecordTotal, answer ? 1 : 300);
