@@ -39,8 +39,9 @@ LoginThrottle::Admission LoginThrottle::admit(const QString &account, const QStr
         forgetOld(now);
     Record &byAccount = m_records[accountKey(account)];
     Record &byAddress = m_records[addressKey(address)];
-    // Attempts still running count as failures until they end.
-    const auto slowed = [](const Record &r) { return r.failures + r.running >= freeFailures; };
+    // Once a guess has failed, attempts still running count as failures until they end, so
+    // parallel guesses gain nothing; before that, desks logging in at once are not held up.
+    const auto slowed = [](const Record &r) { return r.failures > 0 && r.failures + r.running >= freeFailures; };
     if ((slowed(byAccount) && byAccount.running > 0) || (slowed(byAddress) && byAddress.running > 0)) {
         dropIfClear(accountKey(account));
         dropIfClear(addressKey(address));

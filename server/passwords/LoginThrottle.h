@@ -12,8 +12,10 @@ namespace jianjie::server {
 // Slows password guessing: after `freeFailures` failed logins of one account, or from one
 // address, each further attempt of that account or address waits, 1 s after the fifth
 // failure, doubling with each further one up to `longestWait`; a success resets both.
-// While an account or address is being slowed, its attempts run one at a time and a second
-// one is turned away at once, so parallel guesses gain nothing. Thread-safe; it never
+// Once one of its logins has failed, attempts still running count as failures, and while an
+// account or address is being slowed its attempts run one at a time and a second one is
+// turned away at once, so parallel guesses gain nothing; honest desks logging in at once
+// with nothing failed are never held up. Thread-safe; it never
 // waits itself, the caller sleeps outside it.
 class LoginThrottle {
 public:

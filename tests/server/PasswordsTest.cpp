@@ -146,17 +146,31 @@ private slots:
     {
         ManualClock clock;
         LoginThrottle throttle([&clock] { return clock.now; });
-        // Five at once are the free ones; the sixth must wait for them to end.
-        for (int i = 0; i < 5; ++i)
+        // After one failed guess, four more at once are the free ones; the next must wait for them to end.
+        QVERIFY(!throttle.admit(u"admin"_s, u"10.0.0.0"_s).busy);
+        throttle.finish(u"admin"_s, u"10.0.0.0"_s, LoginThrottle::Outcome::Failed);
+        for (int i = 1; i < 5; ++i)
             QVERIFY(!throttle.admit(u"admin"_s, u"10.0.0.%1"_s.arg(i)).busy);
         QVERIFY(throttle.admit(u"admin"_s, u"10.0.0.9"_s).busy);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 1; i < 5; ++i)
             throttle.finish(u"admin"_s, u"10.0.0.%1"_s.arg(i), LoginThrottle::Outcome::Failed);
         const LoginThrottle::Admission next = throttle.admit(u"admin"_s, u"10.0.0.9"_s);
         QVERIFY(!next.busy);
         QCOMPARE(next.wait, milliseconds(1000));
         // While it waits, a second slowed attempt is turned away instead of waiting beside it.
         QVERIFY(throttle.admit(u"admin"_s, u"10.0.0.10"_s).busy);
+    }
+
+    void desksLoggingInAtOnceAreNotHeldUp()
+    {
+        ManualClock clock;
+        LoginThrottle throttle([&clock] { return clock.now; });
+        // Twenty desks opening the shop with one account, all from one address.
+        for (int i = 0; i < 20; ++i) {
+            const LoginThrottle::Admission admission = throttle.admit(u"admin"_s, u"127.0.0.1"_s);
+            QVERIFY2(!admission.busy, qPrintable(QString::number(i)));
+            QCOMPARE(admission.wait, milliseconds(0));
+        }
     }
 
     void loopbackPeers_data()
