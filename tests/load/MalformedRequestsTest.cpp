@@ -99,6 +99,8 @@ grpc::Status randomCall(rpc::DataService::Stub &stub, Fuzzer &fuzz, const std::s
     const std::string provider = fuzz.percent(85) ? providers[fuzz.below(3)] : providers[3 + fuzz.below(2)];
     switch (fuzz.below(7)) {
     case 0: {
+        // Failed logins are slowed; a client that will not wait that long is told so at once.
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(10));
         rpc::OpenSessionRequest request;
         request.set_user(fuzz.percent(50) ? "admin" : fuzz.text(30));
         request.set_password(fuzz.text(8));
