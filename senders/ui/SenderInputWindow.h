@@ -59,13 +59,13 @@ private:
     std::function<void()> m_save;
     bool m_built = false;
 
-    QComboBox *m_searchFieldBox = nullptr;   // ComboBox1
-    QLineEdit *m_searchValueEdit = nullptr;  // Edit3
+    QComboBox *m_searchFieldBox = nullptr;
+    QLineEdit *m_searchValueEdit = nullptr;
     entry::ui::DBNavigator *m_navigator = nullptr;
     QScrollArea *m_scrollBox = nullptr;
-    QComboBox *m_queryFieldBox = nullptr;    // ComboBox2
-    QLineEdit *m_queryEdit = nullptr;        // Edit4
-    QCheckBox *m_queryInputBox = nullptr;    // CheckBox2
+    QComboBox *m_queryFieldBox = nullptr;
+    QLineEdit *m_queryEdit = nullptr;
+    QCheckBox *m_queryInputBox = nullptr;
     entry::ui::EditRows *m_rows = nullptr;
 };
 
