@@ -169,16 +169,6 @@ void ScriptedPrompter::showMessage(const QString &text)
     record(Kind::Message, {text});
 }
 
-bool ScriptedPrompter::confirm(const QString &text)
-{
-    record(Kind::Confirm, {text});
-    if (m_confirms.isEmpty()) {
-        unanswered(m_calls.last());
-        return false;
-    }
-    return m_confirms.dequeue();
-}
-
 template<typename T>
 std::optional<T> ScriptedPrompter::takeAnswer(QQueue<std::optional<T>> &queue)
 {
@@ -187,6 +177,12 @@ std::optional<T> ScriptedPrompter::takeAnswer(QQueue<std::optional<T>> &queue)
         return std::nullopt;
     }
     return queue.dequeue();
+}
+
+bool ScriptedPrompter::confirm(const QString &text)
+{
+    record(Kind::Confirm, {text});
+    return takeAnswer(m_confirms).value_or(false);
 }
 
 QString ScriptedPrompter::inputText(const QString &caption, const QString &prompt,

@@ -91,7 +91,7 @@ private:
     QList<Call> m_calls;
     // Calls up to here were read back by the test.
     mutable qsizetype m_checkedCalls = 0;
-    QQueue<bool> m_confirms;
+    QQueue<std::optional<bool>> m_confirms;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<std::optional<QString>> m_openFiles;
     QQueue<std::optional<QString>> m_saveFiles;
