@@ -26,23 +26,27 @@ QString fieldReference(const QString &field)
     return u'[' + escaped + u']';
 }
 
-QString conditionLine(SearchOperator op, const QString &field, const QString &value)
+QString operatorPart(SearchOperator op, const QString &value)
 {
-    const QString f = QStringLiteral("where ") + fieldReference(field);
     using data::SqlText::quoted;
     switch (op) {
-    case SearchOperator::Contains: return f + QStringLiteral(" like ") + quoted(u'%' + value + u'%');
-    case SearchOperator::NotContains: return f + QStringLiteral(" not like  ") + quoted(u'%' + value + u'%');
-    case SearchOperator::Prefix: return f + QStringLiteral(" like ") + quoted(value + u'%');
-    case SearchOperator::Suffix: return f + QStringLiteral(" like ") + quoted(u'%' + value);
-    case SearchOperator::Equal: return f + QStringLiteral(" = ") + quoted(value);
-    case SearchOperator::NotEqual: return f + QStringLiteral(" <>  ") + quoted(value);
-    case SearchOperator::Greater: return f + QStringLiteral(" > ") + quoted(value);
-    case SearchOperator::GreaterOrEqual: return f + QStringLiteral(" >= ") + quoted(value);
-    case SearchOperator::Less: return f + QStringLiteral(" < ") + quoted(value);
-    case SearchOperator::LessOrEqual: return f + QStringLiteral(" <= ") + quoted(value);
+    case SearchOperator::Contains: return QStringLiteral(" like ") + quoted(u'%' + value + u'%');
+    case SearchOperator::NotContains: return QStringLiteral(" not like  ") + quoted(u'%' + value + u'%');
+    case SearchOperator::Prefix: return QStringLiteral(" like ") + quoted(value + u'%');
+    case SearchOperator::Suffix: return QStringLiteral(" like ") + quoted(u'%' + value);
+    case SearchOperator::Equal: return QStringLiteral(" = ") + quoted(value);
+    case SearchOperator::NotEqual: return QStringLiteral(" <>  ") + quoted(value);
+    case SearchOperator::Greater: return QStringLiteral(" > ") + quoted(value);
+    case SearchOperator::GreaterOrEqual: return QStringLiteral(" >= ") + quoted(value);
+    case SearchOperator::Less: return QStringLiteral(" < ") + quoted(value);
+    case SearchOperator::LessOrEqual: return QStringLiteral(" <= ") + quoted(value);
     }
-    return f;
+    return QString();
+}
+
+QString conditionLine(SearchOperator op, const QString &field, const QString &value)
+{
+    return QStringLiteral("where ") + fieldReference(field) + operatorPart(op, value);
 }
 
 } // namespace jianjie::search

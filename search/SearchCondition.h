@@ -11,6 +11,9 @@ enum class SearchOperator { Contains, NotContains, Prefix, Suffix, Equal, NotEqu
 // Captions of the operator list, index = SearchOperator.
 const QStringList &operatorCaptions();
 
+// What follows the field in a condition: " like '%北京%'", " = '10'"; the value quoted.
+QString operatorPart(SearchOperator op, const QString &value);
+
 // The condition line of one field and one value ("where 省市 like '%北京%'"). The value
 // is written as quoted text whatever the field's type, apostrophes doubled, so a value
 // never ends the literal or changes the statement.

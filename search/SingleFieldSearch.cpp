@@ -2,9 +2,6 @@
 
 #include "ListFile.h"
 #include "ProgramDir.h"
-#include "RecordBrowser.h"
-#include "RecordSaver.h"
-#include "SqlText.h"
 #include "DataModule.h"
 
 #include <QDir>
@@ -12,12 +9,12 @@
 
 namespace jianjie::search {
 
-const QString SingleFieldSearch::refusedMessage = QStringLiteral("查询条件不正确，查询失败！\r请检查查询字段和查询内容。");
-
 SingleFieldSearch::SingleFieldSearch(data::DataModule &module, records::RecordBrowser &browser,
                                      records::RecordSaver &saver, QObject *parent)
-    : QObject(parent), m_module(module), m_browser(browser), m_saver(saver)
+    : QObject(parent), m_module(module), m_results(new ResultTableSearch(module, browser, saver, this))
 {
+    connect(m_results, &ResultTableSearch::statusMessage, this, &SingleFieldSearch::statusMessage);
+    connect(m_results, &ResultTableSearch::titleChanged, this, &SingleFieldSearch::titleChanged);
 }
 
 SingleFieldSearch::Outcome SingleFieldSearch::searchOneField(View view, const QString &field, const QString &value)
@@ -52,52 +49,15 @@ QString SingleFieldSearch::foundText(bool records) const
 
 SingleFieldSearch::Outcome SingleFieldSearch::searchRecords(const QString &field, const QString &value)
 {
-    auto &session = m_module.session();
-    const QString table = session.CurrentTable;
+    const QString table = m_module.session().CurrentTable;
     const QString condition = conditionLine(searchOperator, field, value);
     const QStringList query{QStringLiteral("select * from  ") + table, condition};
-
-    // A condition the server cannot run is refused before the old result is dropped,
-    // so the browser stays where it was.
-    try {
-        m_module.openQuery(*m_module.s1, {QStringLiteral("select top 0 * from  ") + table, condition});
-        m_module.s1->close();
-    } catch (const std::exception &) {
-        m_module.showMessage(refusedMessage);
+    const auto outcome = m_results->run({{QStringLiteral("select * from  ") + table, condition}, query,
+                                         QStringLiteral("查询数据表文件:") + table, query});
+    if (outcome == ResultTableSearch::Outcome::Refused)
         return Outcome::Refused;
-    }
-
-    if (!m_saver.checkSave())
+    if (outcome == ResultTableSearch::Outcome::Stayed)
         return Outcome::Stayed;
-    m_saver.forgetCarryOver();
-    m_browser.startNewResult();
-    emit titleChanged(session.TitlePrefix + QStringLiteral("[当前用户：") + session.LoginUser + QStringLiteral("]")
-                      + QStringLiteral(" [数据查询状态] "));
-    const QString result = m_module.resultTable();
-    bool made = true;
-    try {
-        m_module.runStatement({QStringLiteral("select  *  into ") + result + QStringLiteral(" from"),
-                               QStringLiteral(" (select * from  ") + table, condition, QStringLiteral(") as t"),
-                               QStringLiteral("create index ID索引 on ") + result + QStringLiteral("(ID)")});
-    } catch (const std::exception &) {
-        made = false;
-    }
-    if (!made) {
-        m_module.showMessage(refusedMessage);
-        m_browser.openFirstPage();
-        return Outcome::Refused;
-    }
-    m_browser.deletedIds.clear();
-    m_saver.multiTableResult = false;
-    m_browser.setBaseQuery(query);
-    m_browser.countResultRows();
-    m_browser.loadResultPage();
-    try {
-        m_module.appendAccessRecord(QStringLiteral("查询数据表文件:") + table, data::SqlText::lines(query));
-    } catch (const std::exception &) {
-        // The result is shown; a lost access record must not undo the search.
-        emit statusMessage(QStringLiteral("访问记录保存失败！"));
-    }
     rememberField(false, field);
     return Outcome::Searched;
 }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ResultTableSearch.h"
 #include "SearchCondition.h"
 
 #include <QObject>
 
 namespace jianjie::data {
 class DataModule;
-}
-namespace jianjie::records {
-class RecordBrowser;
-class RecordSaver;
 }
 
 namespace jianjie::search {
@@ -42,7 +39,7 @@ public:
     QString rememberedField(bool senders) const;
     void rememberField(bool senders, const QString &field) const;
 
-    static const QString refusedMessage;
+    static inline const QString &refusedMessage = ResultTableSearch::refusedMessage;
 
 signals:
     void statusMessage(const QString &text);  // status panel 1
@@ -56,8 +53,7 @@ private:
     QString foundText(bool records) const;
 
     data::DataModule &m_module;
-    records::RecordBrowser &m_browser;
-    records::RecordSaver &m_saver;
+    ResultTableSearch *m_results;
 };
 
 } // namespace jianjie::search
