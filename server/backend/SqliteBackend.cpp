@@ -1,5 +1,6 @@
 #include "SqliteBackend.h"
 
+#include "SqliteTableRebuild.h"
 #include "TsqlTranslator.h"
 
 #include <QHash>
@@ -437,6 +438,10 @@ private:
         detachCursors();
         if (statement.kind == dialect::TranslatedStatement::Kind::SelectInto)
             return selectInto(statement);
+        if (statement.kind == dialect::TranslatedStatement::Kind::ColumnRebuild) {
+            SqliteTableRebuild(*this).run(statement.columnChange);
+            return 0;
+        }
         return runStatement(statement.sql, {}, statement.original);
     }
 

@@ -202,11 +202,15 @@ QString PostgresDialect::dropColumn(const QString &table, const QString &column)
 }
 
 QString PostgresDialect::alterColumnType(const QString &table, const QString &column, const QString &type,
-                                         bool notNull, QString *) const
+                                         bool notNull) const
 {
+    // An explicit cast to a shorter text cuts what does not fit; the assignment cast that
+    // ALTER COLUMN makes without USING refuses it instead, and texts need nothing more.
+    const bool text = type.startsWith(u"varchar") || type.startsWith(u"char") || type == u"text";
+    const QString conversion = text ? QString() : QStringLiteral(" USING CAST(%1 AS %2)").arg(column, type);
     // T-SQL's ALTER COLUMN also sets whether the column takes NULL, allowing it unless told NOT NULL.
-    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3), ALTER COLUMN %2 %4")
-        .arg(table, column, type, notNull ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"));
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3%4, ALTER COLUMN %2 %5")
+        .arg(table, column, type, conversion, notNull ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"));
 }
 
 } // namespace jianjie::dialect

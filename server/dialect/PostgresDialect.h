@@ -31,8 +31,8 @@ public:
                       bool ifExists) const override;
     QString addColumn(const QString &table, const QString &definition) const override;
     QString dropColumn(const QString &table, const QString &column) const override;
-    QString alterColumnType(const QString &table, const QString &column, const QString &type, bool notNull,
-                            QString *reason) const override;
+    QString alterColumnType(const QString &table, const QString &column, const QString &type,
+                            bool notNull) const override;
 
     // A name as PostgreSQL stores it: ASCII letters in lower case.
     static QString foldName(const QString &name);

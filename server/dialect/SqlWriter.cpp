@@ -164,6 +164,8 @@ ColumnDefinition SqlWriter::columnDefinition(const SqlNodes &nodes, qsizetype fr
         ++k;
     }
     column.type = m_dialect.columnType(typeName, sizes);
+    column.typeName = typeName;
+    column.sizes = sizes;
     const bool bitColumn = typeName.compare(u"bit", Qt::CaseInsensitive) == 0;
     QStringList parts;
     while (k < to) {

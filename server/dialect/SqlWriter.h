@@ -27,6 +27,8 @@ struct IntoClause {
 struct ColumnDefinition {
     QString text;
     QString type;  // the target's type
+    QString typeName;  // the T-SQL type and its sizes, as written
+    QStringList sizes;
     bool identity = false;
     bool primaryKey = false;
     bool notNull = false;

@@ -105,9 +105,9 @@ QString SqliteDialect::dropColumn(const QString &table, const QString &column) c
     return QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
 }
 
-QString SqliteDialect::alterColumnType(const QString &, const QString &, const QString &, bool, QString *reason) const
+QString SqliteDialect::alterColumnType(const QString &, const QString &, const QString &, bool) const
 {
-    *reason = QStringLiteral("SQLite cannot change the type of a column in place");
+    // SQLite cannot change a column's type in place.
     return QString();
 }
 

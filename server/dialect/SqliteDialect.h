@@ -25,8 +25,8 @@ public:
                       bool ifExists) const override;
     QString addColumn(const QString &table, const QString &definition) const override;
     QString dropColumn(const QString &table, const QString &column) const override;
-    QString alterColumnType(const QString &table, const QString &column, const QString &type, bool notNull,
-                            QString *reason) const override;
+    QString alterColumnType(const QString &table, const QString &column, const QString &type,
+                            bool notNull) const override;
 
 private:
     QString indexName(const QString &tableName, const QString &indexName, bool temporary) const;

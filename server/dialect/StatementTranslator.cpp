@@ -1,5 +1,6 @@
 #include "StatementTranslator.h"
 
+#include "PlainNames.h"
 #include "SqlWriter.h"
 #include "Untranslatable.h"
 
@@ -71,6 +72,8 @@ private:
         statement.sql = out.text();
         statement.original = m_original;
         if (into.found) {
+            if (!into.table.temporary)
+                PlainNames::requirePlain(into.table.plain, QStringLiteral("table"));
             statement.intoTable = into.table.quoted;
             statement.intoTemporary = into.table.temporary;
             statement.declaredNames << into.table.plain;
@@ -244,9 +247,18 @@ private:
                        m_original);
     }
 
+    // Tables and fields of the shop's own take only names and widths every client can spell.
+    static void requireShopColumn(const ColumnDefinition &column)
+    {
+        PlainNames::requirePlain(column.plain, QStringLiteral("column"));
+        PlainNames::requireTextWidth(column.typeName, column.sizes);
+    }
+
     TranslatedStatement createTable(qsizetype i) const
     {
         const TableRef table = m_writer.tableRef(m_nodes, i, m_size);
+        if (!table.temporary)
+            PlainNames::requirePlain(table.plain, QStringLiteral("table"));
         if (i + 1 >= m_size || !m_nodes.at(i + 1).isGroup())
             refuse(QStringLiteral("CREATE TABLE needs its columns"));
         if (i + 2 != m_size)
@@ -263,6 +275,8 @@ private:
                 continue;
             }
             const ColumnDefinition column = m_writer.columnDefinition(items, item.from, item.to, true);
+            if (!table.temporary)
+                requireShopColumn(column);
             columnNames << column.plain;
             if (column.identity) {
                 if (!identity.isNull())
@@ -377,6 +391,8 @@ private:
                 const ColumnDefinition column = m_writer.columnDefinition(m_nodes, item.from, item.to, false);
                 if (column.primaryKey)
                     refuse(QStringLiteral("a primary key cannot be added to an existing table"));
+                if (!table.temporary)
+                    requireShopColumn(column);
                 statements << command(m_dialect.addColumn(table.spelled, column.text), m_original);
                 statements.last().declaredNames << column.plain;
             }
@@ -400,15 +416,26 @@ private:
             const ColumnDefinition column = m_writer.columnDefinition(m_nodes, 5, m_size, false);
             if (column.otherOptions)
                 refuse(QStringLiteral("ALTER COLUMN takes a type and NULL or NOT NULL only"));
-            QString reason;
+            PlainNames::requireTextWidth(column.typeName, column.sizes);
             const QString sql = m_dialect.alterColumnType(table.spelled, m_writer.nameText(m_nodes.at(5)),
-                                                          column.type, column.notNull, &reason);
-            if (sql.isEmpty())
-                refuse(QStringLiteral("ALTER COLUMN: %1").arg(reason));
-            statements << command(sql, m_original);
+                                                          column.type, column.notNull);
+            statements << (sql.isEmpty() ? columnRebuild(table, column) : command(sql, m_original));
             return statements;
         }
         refuse(QStringLiteral("this kind of ALTER TABLE is not supported"));
+    }
+
+    TranslatedStatement columnRebuild(const TableRef &table, const ColumnDefinition &column) const
+    {
+        if (table.temporary)
+            refuse(QStringLiteral("ALTER COLUMN of a temporary table is not supported"));
+        TranslatedStatement statement = command(QString(), m_original);
+        statement.kind = TranslatedStatement::Kind::ColumnRebuild;
+        const QString type = column.typeName.toLower();
+        const bool text = type == u"varchar" || type == u"nvarchar" || type == u"char" || type == u"nchar";
+        statement.columnChange = {table.plain, column.plain, column.type, column.notNull,
+                                  text ? (column.sizes.isEmpty() ? 1 : column.sizes.constFirst().toInt()) : 0};
+        return statement;
     }
 
     const TargetDialect &m_dialect;

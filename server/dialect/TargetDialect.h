@@ -44,10 +44,10 @@ public:
                               bool ifExists) const = 0;
     virtual QString addColumn(const QString &table, const QString &definition) const = 0;
     virtual QString dropColumn(const QString &table, const QString &column) const = 0;
-    // `type` is the target's; empty with *reason set when the target cannot change a
-    // column's type in place.
+    // `type` is the target's; empty when the target cannot change a column's type in place
+    // and the backend copies the table instead.
     virtual QString alterColumnType(const QString &table, const QString &column, const QString &type,
-                                    bool notNull, QString *reason) const = 0;
+                                    bool notNull) const = 0;
 };
 
 } // namespace jianjie::dialect

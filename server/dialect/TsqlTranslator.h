@@ -14,6 +14,7 @@ struct TranslatedStatement {
         Query,       // returns rows
         Command,     // returns none
         SelectInto,  // `select … into T …`: the backend makes T from `sql`, then fills it
+        ColumnRebuild,  // `alter table … alter column` on a target that must copy the table
     };
     Kind kind = Kind::Command;
     QString sql;            // target SQL; for SelectInto the select without its INTO clause
@@ -21,6 +22,15 @@ struct TranslatedStatement {
     bool intoTemporary = false;  // SelectInto: the target is a `#` table
     QString original;       // the T-SQL text of this statement, for messages
     QStringList declaredNames;  // tables and columns the statement makes, spelled as written
+    // ColumnRebuild: the table and column as T-SQL names them, the target's new type, and
+    // its width when it holds text (0 otherwise).
+    struct ColumnChange {
+        QString table;
+        QString column;
+        QString type;
+        bool notNull = false;
+        int textWidth = 0;
+    } columnChange;
 };
 
 struct Translation {

@@ -28,6 +28,13 @@ QStringList describe(const Translation &translation)
             out << u"into %1%2: %3"_s.arg(statement.intoTable, statement.intoTemporary ? u" temp"_s : QString(),
                                           statement.sql);
             break;
+        case TranslatedStatement::Kind::ColumnRebuild: {
+            const auto &change = statement.columnChange;
+            out << u"rebuild: %1.%2 %3%4 width %5"_s.arg(change.table, change.column, change.type,
+                                                        change.notNull ? u" not null"_s : QString())
+                       .arg(change.textWidth);
+            break;
+        }
         }
     }
     return out;
@@ -265,6 +272,9 @@ void TestTsqlTranslator::conformance_data()
         << u"alter table T add c1 int not null default 0, c2 nvarchar(10)"_s
         << QStringList{u"command: ALTER TABLE T ADD COLUMN c1 int NOT NULL DEFAULT 0"_s,
                        u"command: ALTER TABLE T ADD COLUMN c2 nvarchar(10)"_s};
+    QTest::newRow("alterColumnRebuildsTheTable")
+        << u"alter Table 客户基本数据 alter COLUMN  联系人 varchar(100) null"_s
+        << QStringList{u"rebuild: 客户基本数据.联系人 varchar(100) width 100"_s};
     QTest::newRow("dropField")
         << u"alter Table 客户基本数据 DROP column 微信"_s
         << QStringList{u"command: ALTER TABLE 客户基本数据 DROP COLUMN 微信"_s};
@@ -312,9 +322,6 @@ void TestTsqlTranslator::refused_data()
     QTest::addColumn<QString>("reason");  // part of the message
     QTest::addColumn<QString>("named");   // the statement the message names
 
-    QTest::newRow("alterColumnNotMistranslated")
-        << u"alter Table 客户基本数据 alter COLUMN  联系人 varchar(100) null"_s << u"ALTER COLUMN"_s
-        << u"alter Table 客户基本数据 alter COLUMN 联系人 varchar(100) null"_s;
     QTest::newRow("unterminatedString")
         << lines({u"select * from T"_s, u"where 联系人='O'Brien'"_s}) << u"unterminated string at line 2"_s
         << u"where 联系人='O'Brien'"_s;
@@ -484,8 +491,8 @@ void TestTsqlTranslator::postgresConformance_data()
                        u"command: ALTER TABLE 客户基本数据 ADD COLUMN 已付 boolean NOT NULL DEFAULT FALSE"_s};
     QTest::newRow("alterColumnChangesTypeInPlace")
         << u"alter Table 客户基本数据 alter COLUMN  联系人 varchar(100) null"_s
-        << QStringList{u"command: ALTER TABLE 客户基本数据 ALTER COLUMN 联系人 TYPE varchar(100) USING CAST(联系人 AS "
-                       u"varchar(100)), ALTER COLUMN 联系人 DROP NOT NULL"_s};
+        << QStringList{u"command: ALTER TABLE 客户基本数据 ALTER COLUMN 联系人 TYPE varchar(100), ALTER COLUMN 联系人 "
+                       u"DROP NOT NULL"_s};
     QTest::newRow("alterColumnNotNull")
         << u"alter table T alter column n int not null"_s
         << QStringList{u"command: ALTER TABLE T ALTER COLUMN n TYPE integer USING CAST(n AS integer), ALTER COLUMN n "
