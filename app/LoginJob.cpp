@@ -55,6 +55,8 @@ LoginOutcome LoginJob::run(const LoginRequest &request)
             return LoginOutcome::WrongAccount;
         case data::ServiceErrorKind::TooManyAttempts:
             return LoginOutcome::TooManyAttempts;
+        case data::ServiceErrorKind::ServerFull:
+            return LoginOutcome::ServerFull;
         case data::ServiceErrorKind::DefaultPassword:
             return LoginOutcome::DefaultPasswordRefused;
         default:

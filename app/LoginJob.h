@@ -21,6 +21,7 @@ enum class LoginOutcome {
     WrongAccount,  // the server answered, the account did not match
     NetworkFault,  // no server, no answer in time, or the check's SQL failed
     TooManyAttempts,  // the server slows failed logins of this account or desk; try later
+    ServerFull,       // the server, or this account, holds as many sessions as it may
     DefaultPasswordRefused,  // the default password, from beyond the server's own machine
 };
 

@@ -2,6 +2,7 @@
 
 #include "CellPacket.h"
 #include "DataServer.h"
+#include "StatusDetails.h"
 #include "jianjie.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
@@ -129,7 +130,9 @@ void check(const grpc::Status &status)
 void checkPassword(const grpc::Status &status)
 {
     if (status.error_code() == grpc::StatusCode::RESOURCE_EXHAUSTED)
-        throw ServiceException({ServiceErrorKind::TooManyAttempts, QString::fromStdString(status.error_message())});
+        throw ServiceException({status.error_details() == rpc::sessionLimitDetail ? ServiceErrorKind::ServerFull
+                                                                                 : ServiceErrorKind::TooManyAttempts,
+                                QString::fromStdString(status.error_message())});
     if (status.error_code() == grpc::StatusCode::FAILED_PRECONDITION)
         throw ServiceException({ServiceErrorKind::DefaultPassword, QString::fromStdString(status.error_message())});
     check(status);
@@ -234,22 +237,39 @@ OpenResult ServiceConnection::openQuery(const QString &provider, const QString &
     }
     result.cursor = reply.cursor();
     result.atEnd = reply.at_end();
+    if (!result.atEnd && (packetSize <= 0 || result.rows.size() < packetSize)) {
+        fetchRest(result.cursor, packetSize, &result.rows, &result.atEnd);
+        if (result.atEnd) {
+            m_providerCursors.remove(provider);
+            result.cursor = 0;
+        }
+    }
     return result;
 }
 
 FetchResult ServiceConnection::fetch(quint64 cursor, int count)
 {
-    grpc::ClientContext context;
-    rpc::FetchRequest request;
-    prepare(context, request, d->token, m_timeoutMs);
-    request.set_cursor(cursor);
-    request.set_count(count);
-    rpc::FetchReply reply;
-    check(d->stub->Fetch(&context, request, &reply));
-    FetchResult result{rowsOf(reply.packet(), m_columnCounts.value(cursor)), reply.at_end()};
-    if (result.atEnd)
-        m_columnCounts.remove(cursor);
+    FetchResult result;
+    fetchRest(cursor, count, &result.rows, &result.atEnd);
     return result;
+}
+
+void ServiceConnection::fetchRest(quint64 cursor, int count, QList<RowValues> *rows, bool *atEnd)
+{
+    // The server sends a large packet in parts; the caller gets the rows it asked for.
+    do {
+        grpc::ClientContext context;
+        rpc::FetchRequest request;
+        prepare(context, request, d->token, m_timeoutMs);
+        request.set_cursor(cursor);
+        request.set_count(count <= 0 ? 0 : count - int(rows->size()));
+        rpc::FetchReply reply;
+        check(d->stub->Fetch(&context, request, &reply));
+        rows->append(rowsOf(reply.packet(), m_columnCounts.value(cursor)));
+        *atEnd = reply.at_end();
+    } while (!*atEnd && (count <= 0 || rows->size() < count));
+    if (*atEnd)
+        m_columnCounts.remove(cursor);
 }
 
 qint64 ServiceConnection::execute(const QString &provider, const QString &sql)

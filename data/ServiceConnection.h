@@ -58,6 +58,7 @@ enum class ServiceErrorKind {
     SessionLost,       // the session ended, or its user may not make the call
     Refused,
     TooManyAttempts,   // failed logins of the account or from this desk are being slowed
+    ServerFull,        // the server, or the account, holds as many sessions as it may
     DefaultPassword,   // the default password, which only the server's own machine may use
 };
 
@@ -113,6 +114,9 @@ public:
     void changeOwnPassword(const QString &oldPassword, const QString &newPassword);
 
 private:
+    // Fetches until `rows` holds `count` rows (all when count <= 0) or the query ends.
+    void fetchRest(quint64 cursor, int count, QList<RowValues> *rows, bool *atEnd);
+
     struct Private;
     std::unique_ptr<Private> d;
     QHash<quint64, qsizetype> m_columnCounts;  // of the open cursors, to unpack their packets

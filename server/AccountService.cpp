@@ -2,6 +2,7 @@
 
 #include "AccountPasswords.h"
 #include "PeerAddress.h"
+#include "StatusDetails.h"
 
 #include <thread>
 
@@ -65,6 +66,9 @@ grpc::Status AccountService::openSession(grpc::ServerContext &context, const rpc
     } catch (const AccountError &e) {
         m_throttle.finish(user, address, LoginThrottle::Outcome::Failed);
         return status(grpc::StatusCode::UNAUTHENTICATED, QString::fromUtf8(e.what()));
+    } catch (const SessionLimitError &e) {
+        m_throttle.finish(user, address, LoginThrottle::Outcome::Undecided);
+        return grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, e.what(), rpc::sessionLimitDetail);
     } catch (const DatabaseError &e) {
         m_throttle.finish(user, address, LoginThrottle::Outcome::Undecided);
         return status(grpc::StatusCode::UNAVAILABLE, e.message());

@@ -4,6 +4,13 @@
 #include "StatementAnalysis.h"
 #include "TsqlTranslator.h"
 
+#include <QMap>
+
+#include <chrono>
+#include <limits>
+#include <random>
+#include <thread>
+
 namespace jianjie::server {
 
 QStringList ChangeApplier::tableColumns(const QString &nativeTable)
@@ -52,21 +59,53 @@ ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fi
             m_compared << i;
     }
 
+    const QList<int> order = writingOrder(changes);
     // Most saves fail no statement, so their rows go without savepoints. When one fails,
     // the save is undone and done again with a savepoint around each row, so that the
-    // failed row leaves nothing behind and the others go on.
+    // failed row leaves nothing behind and the others go on. A save that lost a deadlock
+    // to another desk's is done again whole: the other desk's save holds no fault of its rows.
     ApplyOutcome outcome;
-    if (!applyAll(changes, false, &outcome))
-        applyAll(changes, true, &outcome);
-    return outcome;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (!applyAll(changes, order, false, &outcome))
+                applyAll(changes, order, true, &outcome);
+            return outcome;
+        } catch (const DatabaseError &e) {
+            if (!e.isConflict() || attempt == maxConflictAttempts)
+                throw;
+        }
+        // Desks that collided start again at different moments.
+        thread_local std::minstd_rand jitter(std::random_device{}());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt + int(jitter() % 20)));
+    }
 }
 
-bool ChangeApplier::applyAll(const QList<RowChange> &changes, bool savepoints, ApplyOutcome *outcome)
+QList<int> ChangeApplier::writingOrder(const QList<RowChange> &changes) const
+{
+    // Every desk locks the rows it changes in ascending ID, so two saves over the same rows
+    // wait for each other instead of each holding a row the other needs.
+    QList<int> existing, inserts;
+    for (int i = 0; i < changes.size(); ++i)
+        (changes.at(i).kind == RowChange::Kind::Insert ? inserts : existing) << i;
+    auto idOf = [&](int i) {
+        const ValueRow &before = changes.at(i).before;
+        const Value *id = m_idPosition >= 0 && m_idPosition < before.size() ? &before.at(m_idPosition) : nullptr;
+        const auto *number = id ? std::get_if<qint64>(id) : nullptr;
+        return number ? *number : std::numeric_limits<qint64>::min();
+    };
+    std::stable_sort(existing.begin(), existing.end(), [&](int a, int b) { return idOf(a) < idOf(b); });
+    return existing + inserts;
+}
+
+bool ChangeApplier::applyAll(const QList<RowChange> &changes, const QList<int> &order, bool savepoints,
+                             ApplyOutcome *outcome)
 {
     *outcome = ApplyOutcome();
+    QMap<int, QString> refusals;
+    QList<qint64> insertedIds;
     m_connection.begin();
     try {
-        for (int index = 0; index < changes.size(); ++index) {
+        for (int index : order) {
             const RowChange &change = changes.at(index);
             if (savepoints)
                 m_connection.executeNative(QStringLiteral("SAVEPOINT apply_row"), {});
@@ -75,6 +114,8 @@ bool ChangeApplier::applyAll(const QList<RowChange> &changes, bool savepoints, A
             try {
                 reason = applyOne(change, &insertedId);
             } catch (const DatabaseError &e) {
+                if (e.isConflict())
+                    throw;
                 if (!savepoints) {
                     m_connection.rollback();
                     return false;
@@ -88,18 +129,20 @@ bool ChangeApplier::applyAll(const QList<RowChange> &changes, bool savepoints, A
                 m_connection.executeNative(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
             }
             if (!reason.isEmpty()) {
-                outcome->refused << index;
-                outcome->reasons << reason;
+                refusals.insert(index, reason);
                 insertedId = 0;
             }
             if (change.kind == RowChange::Kind::Insert)
-                outcome->insertedIds << insertedId;
+                insertedIds << insertedId;
         }
         m_connection.commit();
     } catch (...) {
         m_connection.rollback();
         throw;
     }
+    outcome->refused = refusals.keys();
+    outcome->reasons = refusals.values();
+    outcome->insertedIds = insertedIds;
     return true;
 }
 

@@ -32,7 +32,8 @@ struct ApplyOutcome {
     QList<qint64> insertedIds;    // one per insert, 0 where refused
 };
 
-// Writes a client's change log to the table its query read, in one transaction.
+// Writes a client's change log to the table its query read, in one transaction, rows that
+// exist in ascending ID and then the new ones in the order they came.
 // A modified or deleted row is found by ID and must still hold its before-values;
 // otherwise it is refused and the others are committed. No row is half-written. A row the
 // rules forbid throws RightsRefusal, and then nothing of the log is written.
@@ -46,10 +47,14 @@ public:
     ApplyOutcome apply(const QString &querySql, const QStringList &fields, const QList<RowChange> &changes);
 
 private:
+    static constexpr int maxConflictAttempts = 8;
+
     QStringList tableColumns(const QString &nativeTable);
-    // One transaction over all changes; false, with everything undone, when a statement
-    // failed while `savepoints` was off.
-    bool applyAll(const QList<RowChange> &changes, bool savepoints, ApplyOutcome *outcome);
+    // Positions of the changes in the order they are written.
+    QList<int> writingOrder(const QList<RowChange> &changes) const;
+    // One transaction over all changes, written in `order`; false, with everything undone,
+    // when a statement failed while `savepoints` was off. Throws a conflict as it came.
+    bool applyAll(const QList<RowChange> &changes, const QList<int> &order, bool savepoints, ApplyOutcome *outcome);
     // Empty when the change was written; otherwise why it was refused.
     QString applyOne(const RowChange &change, qint64 *insertedId);
     void checkStoredRow(const StoredRowRule &rule, const Value &id);

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <stdexcept>
 #include <thread>
@@ -30,6 +33,10 @@ struct DataServer::Private {
 };
 
 namespace {
+
+constexpr int reservedFiles = 256;
+constexpr int filesPerSession = 8;
+constexpr int maxCallThreads = 1024;
 
 QByteArray readPem(const QString &path, const char *what)
 {
@@ -74,7 +81,12 @@ void DataServer::start()
     } catch (const DatabaseError &e) {
         throw std::runtime_error(std::string("cannot prepare the database: ") + e.what());
     }
-    d->sessions = std::make_unique<SessionRegistry>(*d->backend, d->options.statementTimeoutMs);
+    // Every session holds database files and every desk a socket; the sessions may take only
+    // part of what the process may open, so that connections and the database keep room.
+    const int openFiles = raiseOpenFileLimit();
+    const SessionLimits limits{std::clamp((openFiles - reservedFiles) / filesPerSession, 1, d->options.maxSessions),
+                               d->options.maxSessionsPerAccount};
+    d->sessions = std::make_unique<SessionRegistry>(*d->backend, d->options.statementTimeoutMs, limits);
     d->service = std::make_unique<DataServiceImpl>(*d->sessions, d->options.port < 0);
 
     grpc::ServerBuilder builder;
@@ -86,6 +98,17 @@ void DataServer::start()
     builder.SetMaxSendMessageSize(-1);
     // One port, one owner: a second server on the same port must fail, not share it.
     builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+    // A connection that never finishes its handshake, or sits without calls, or whose peer
+    // vanished, is closed, so that connections left behind cannot use up the server's files.
+    builder.AddChannelArgument(GRPC_ARG_SERVER_HANDSHAKE_TIMEOUT_MS, 10000);
+    builder.AddChannelArgument(GRPC_ARG_MAX_CONNECTION_IDLE_MS, d->options.connectionIdleSeconds * 1000);
+    builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIME_MS, 120000);
+    builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 20000);
+    builder.AddChannelArgument(GRPC_ARG_MAX_CONCURRENT_STREAMS, 32);
+    // Calls beyond this many at once are refused rather than each taking a thread.
+    grpc::ResourceQuota quota("jianjie-server");
+    quota.SetMaxThreads(maxCallThreads);
+    builder.SetResourceQuota(quota);
     builder.RegisterService(d->service.get());
     d->server = builder.BuildAndStart();
     if (!d->server || (d->options.port >= 0 && d->boundPort == 0))
@@ -137,6 +160,21 @@ std::shared_ptr<grpc::Channel> DataServer::inProcessChannel()
 
 int DataServer::sessionCount() const { return d->sessions ? d->sessions->count() : 0; }
 
+int raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    constexpr rlim_t wanted = 1 << 20;
+    const rlim_t target = std::min(limit.rlim_max, wanted);
+    if (limit.rlim_cur < target) {
+        const rlimit raised{target, limit.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit.rlim_cur = target;
+    }
+    return int(std::min<rlim_t>(limit.rlim_cur, wanted));
+}
+
 QString clearTextWarning(const ServerOptions &options)
 {
     const QString address = options.listenAddress.trimmed().toLower();
@@ -181,6 +219,10 @@ ServerOptions parseServerArguments(const QStringList &arguments)
             options.tlsCertFile = valueOf(i);
         else if (option == u"--tls-key")
             options.tlsKeyFile = valueOf(i);
+        else if (option == u"--max-sessions")
+            options.maxSessions = number(option, valueOf(i), 1, 100000);
+        else if (option == u"--max-sessions-per-account")
+            options.maxSessionsPerAccount = number(option, valueOf(i), 1, 100000);
         else
             throw std::invalid_argument(QStringLiteral("unknown option %1").arg(option).toStdString());
     }

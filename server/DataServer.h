@@ -17,6 +17,11 @@ struct ServerOptions {
     int statementTimeoutMs = 300000;
     int idleTimeoutSeconds = 12 * 3600;
     int maxRequestBytes = 64 * 1024 * 1024;
+    int maxSessions = 500;
+    int maxSessionsPerAccount = 100;
+    // A connection with no call running is closed after this long; a desk's next call
+    // opens a new one unnoticed.
+    int connectionIdleSeconds = 300;
     // PEM files; with both set the port speaks TLS only.
     QString tlsCertFile;
     QString tlsKeyFile;
@@ -48,8 +53,13 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// Raises the process's limit of open files as far as the system lets it and returns the
+// limit then in force.
+int raiseOpenFileLimit();
+
 // Parses "--db", "--port", "--listen", "--statement-timeout", "--idle-timeout", "--tls-cert",
-// "--tls-key"; throws std::invalid_argument with a one-line message on bad arguments.
+// "--tls-key", "--max-sessions", "--max-sessions-per-account"; throws std::invalid_argument
+// with a one-line message on bad arguments.
 ServerOptions parseServerArguments(const QStringList &arguments);
 
 } // namespace jianjie::server

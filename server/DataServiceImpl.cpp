@@ -31,7 +31,7 @@ QString permittedSql(Session &session, const std::string &sql)
 } // namespace
 
 template<typename Work>
-grpc::Status DataServiceImpl::withSession(const std::string &token, Work work)
+grpc::Status DataServiceImpl::withSession(grpc::ServerContext *context, const std::string &token, Work work)
 {
     const std::shared_ptr<Session> session = m_sessions.find(text(token));
     if (!session)
@@ -39,6 +39,7 @@ grpc::Status DataServiceImpl::withSession(const std::string &token, Work work)
     std::lock_guard lock(session->mutex);
     session->settle();
     session->touch();
+    const CallWatch::Watched watched = m_calls.watch(*context, session->connection());
     try {
         return work(*session);
     } catch (const RightsRefusal &e) {
@@ -53,11 +54,12 @@ grpc::Status DataServiceImpl::withSession(const std::string &token, Work work)
 }
 
 template<typename Work>
-grpc::Status DataServiceImpl::withProvider(const std::string &token, const std::string &provider, Work work)
+grpc::Status DataServiceImpl::withProvider(grpc::ServerContext *context, const std::string &token,
+                                           const std::string &provider, Work work)
 {
     if (!isKnownProvider(text(provider)))
         return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("unknown provider %1").arg(text(provider)));
-    return withSession(token, work);
+    return withSession(context, token, work);
 }
 
 grpc::Status DataServiceImpl::OpenSession(grpc::ServerContext *context, const rpc::OpenSessionRequest *request,
@@ -72,9 +74,9 @@ grpc::Status DataServiceImpl::CloseSession(grpc::ServerContext *, const rpc::Clo
     return grpc::Status::OK;
 }
 
-grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest *request, rpc::OpenReply *reply)
+grpc::Status DataServiceImpl::Open(grpc::ServerContext *context, const rpc::OpenRequest *request, rpc::OpenReply *reply)
 {
-    return withProvider(request->token(), request->provider(), [&](Session &session) {
+    return withProvider(context, request->token(), request->provider(), [&](Session &session) {
         const QString provider = text(request->provider());
         session.closeProviderCursor(provider);
         std::unique_ptr<Cursor> cursor = session.connection().query(permittedSql(session, request->sql()));
@@ -103,9 +105,9 @@ grpc::Status DataServiceImpl::Open(grpc::ServerContext *, const rpc::OpenRequest
     });
 }
 
-grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *, const rpc::FetchRequest *request, rpc::FetchReply *reply)
+grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *context, const rpc::FetchRequest *request, rpc::FetchReply *reply)
 {
-    return withSession(request->token(), [&](Session &session) {
+    return withSession(context, request->token(), [&](Session &session) {
         if (!session.cursor(request->cursor()))
             return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("the query was closed"));
         bool atEnd = true;
@@ -124,18 +126,18 @@ grpc::Status DataServiceImpl::Fetch(grpc::ServerContext *, const rpc::FetchReque
     });
 }
 
-grpc::Status DataServiceImpl::Execute(grpc::ServerContext *, const rpc::ExecuteRequest *request, rpc::ExecuteReply *reply)
+grpc::Status DataServiceImpl::Execute(grpc::ServerContext *context, const rpc::ExecuteRequest *request, rpc::ExecuteReply *reply)
 {
-    return withProvider(request->token(), request->provider(), [&](Session &session) {
+    return withProvider(context, request->token(), request->provider(), [&](Session &session) {
         session.closeProviderCursor(text(request->provider()));
         reply->set_rows_affected(session.connection().execute(permittedSql(session, request->sql())));
         return grpc::Status::OK;
     });
 }
 
-grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *, const rpc::ApplyRequest *request, rpc::ApplyReply *reply)
+grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *context, const rpc::ApplyRequest *request, rpc::ApplyReply *reply)
 {
-    return withProvider(request->token(), request->provider(), [&](Session &session) {
+    return withProvider(context, request->token(), request->provider(), [&](Session &session) {
         QStringList fields;
         for (const std::string &field : request->fields())
             fields << text(field);
@@ -178,27 +180,27 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *, const rpc::App
     });
 }
 
-grpc::Status DataServiceImpl::Call(grpc::ServerContext *, const rpc::CallRequest *request, rpc::CallReply *reply)
+grpc::Status DataServiceImpl::Call(grpc::ServerContext *context, const rpc::CallRequest *request, rpc::CallReply *reply)
 {
     const QString method = text(request->method());
     if (!ServerMethods::isKnown(method))
         return failure(grpc::StatusCode::NOT_FOUND, QStringLiteral("unknown method %1").arg(method));
-    return withSession(request->token(), [&](Session &session) {
+    return withSession(context, request->token(), [&](Session &session) {
         for (const QString &value : ServerMethods::call(session.connection(), method))
             reply->add_values(value.toStdString());
         return grpc::Status::OK;
     });
 }
 
-grpc::Status DataServiceImpl::SetPassword(grpc::ServerContext *, const rpc::SetPasswordRequest *request, rpc::Empty *)
+grpc::Status DataServiceImpl::SetPassword(grpc::ServerContext *context, const rpc::SetPasswordRequest *request, rpc::Empty *)
 {
-    return withSession(request->token(), [&](Session &session) { return m_accounts.setPassword(session, *request); });
+    return withSession(context, request->token(), [&](Session &session) { return m_accounts.setPassword(session, *request); });
 }
 
 grpc::Status DataServiceImpl::ChangeOwnPassword(grpc::ServerContext *context, const rpc::ChangeOwnPasswordRequest *request,
                                                 rpc::Empty *)
 {
-    return withSession(request->token(),
+    return withSession(context, request->token(),
                        [&](Session &session) { return m_accounts.changeOwnPassword(*context, session, *request); });
 }
 

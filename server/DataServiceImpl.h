@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountService.h"
+#include "CallWatch.h"
 #include "Seed.h"
 #include "Session.h"
 #include "jianjie.grpc.pb.h"
@@ -29,12 +30,14 @@ public:
 
 private:
     template<typename Work>
-    grpc::Status withSession(const std::string &token, Work work);
+    grpc::Status withSession(grpc::ServerContext *context, const std::string &token, Work work);
     template<typename Work>
-    grpc::Status withProvider(const std::string &token, const std::string &provider, Work work);
+    grpc::Status withProvider(grpc::ServerContext *context, const std::string &token, const std::string &provider,
+                              Work work);
 
     SessionRegistry &m_sessions;
     AccountService m_accounts;
+    CallWatch m_calls;
 };
 
 } // namespace jianjie::server

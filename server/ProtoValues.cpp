@@ -1,5 +1,8 @@
 #include "ProtoValues.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace jianjie::server {
 
 void toProto(const Value &value, rpc::Cell *cell)
@@ -85,8 +88,17 @@ void PackedRows::read(Cursor &cursor, int maxRows)
     // A read that failed half-way leaves no part of a row behind.
     m_cells.resize(m_rowEnds.empty() ? 0 : m_rowEnds.back());
     PacketSink sink(&m_cells, &m_rowEnds);
-    int taken = 0;
-    m_atEnd = cursor.fetchInto(maxRows, sink, &taken);
+    // However many rows are asked for, a packet stops at about maxPacketBytes: the client
+    // asks again for the rest, and a huge result never sits in the server's memory whole.
+    const int wanted = maxRows <= 0 ? std::numeric_limits<int>::max() : maxRows;
+    int read = 0;
+    while (read < wanted && (m_rowEnds.empty() || m_rowEnds.back() < maxPacketBytes)) {
+        int taken = 0;
+        m_atEnd = cursor.fetchInto(std::min(wanted - read, rowsPerStep), sink, &taken);
+        read += taken;
+        if (m_atEnd)
+            break;
+    }
 }
 
 void PackedRows::moveTo(rpc::RowPacket *packet, int maxRows)

@@ -46,12 +46,18 @@ public:
     int count() const { return int(m_rowEnds.size()); }
     // The cursor had no rows left after these.
     bool atEnd() const { return m_atEnd; }
-    // Packs up to maxRows more rows of the cursor (all when maxRows <= 0).
+    // Below gRPC's default limit of 4 MB a message, so that any client can take a packet.
+    static constexpr size_t maxPacketBytes = 3 * 1024 * 1024;
+
+    // Packs up to maxRows more rows of the cursor (all when maxRows <= 0), stopping early
+    // once the packed rows pass maxPacketBytes.
     void read(Cursor &cursor, int maxRows);
     // Moves the first maxRows rows (all when maxRows <= 0) into the packet.
     void moveTo(rpc::RowPacket *packet, int maxRows);
 
 private:
+    static constexpr int rowsPerStep = 500;
+
     std::string m_cells;
     std::vector<size_t> m_rowEnds;
     bool m_atEnd = false;

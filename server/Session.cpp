@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -128,13 +129,28 @@ QString newSessionToken()
     return QString::fromLatin1(bytes.toHex());
 }
 
-SessionRegistry::SessionRegistry(Backend &backend, int statementTimeoutMs)
-    : m_backend(backend), m_statementTimeoutMs(statementTimeoutMs)
+SessionRegistry::SessionRegistry(Backend &backend, int statementTimeoutMs, SessionLimits limits)
+    : m_backend(backend), m_statementTimeoutMs(statementTimeoutMs), m_limits(limits)
 {
+}
+
+void SessionRegistry::checkRoomFor(const QString &user) const
+{
+    if (int(m_sessions.size()) >= m_limits.total)
+        throw SessionLimitError("the server holds as many sessions as it may");
+    const auto ofUser = std::count_if(m_sessions.cbegin(), m_sessions.cend(),
+                                      [&](const auto &entry) { return entry.second->user() == user; });
+    if (ofUser >= m_limits.perAccount)
+        throw SessionLimitError("the account holds as many sessions as it may");
 }
 
 QString SessionRegistry::open(const QString &user, const QString &password)
 {
+    {
+        // Turned away before a connection is made, so a flood of logins costs no files.
+        std::lock_guard lock(m_mutex);
+        checkRoomFor(user);
+    }
     auto connection = m_backend.connect();
     connection->setStatementTimeout(m_statementTimeoutMs);
     if (!AccountPasswords(*connection).verify(user, password))
@@ -142,6 +158,7 @@ QString SessionRegistry::open(const QString &user, const QString &password)
     const QString token = newSessionToken();
     auto session = std::make_shared<Session>(user, std::move(connection));
     std::lock_guard lock(m_mutex);
+    checkRoomFor(user);
     m_sessions.emplace(token, std::move(session));
     return token;
 }

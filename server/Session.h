@@ -75,13 +75,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The server holds as many sessions as it may, in all or for the account.
+class SessionLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How many sessions a server keeps at once: each holds a database connection and its
+// files, and a server that ran out of them would refuse every desk.
+struct SessionLimits {
+    int total = 500;
+    int perAccount = 100;
+};
+
 // All sessions of a server by token; thread-safe.
 class SessionRegistry {
 public:
-    SessionRegistry(Backend &backend, int statementTimeoutMs);
+    SessionRegistry(Backend &backend, int statementTimeoutMs, SessionLimits limits = {});
 
     // Checks the account before any SQL of the client runs; throws AccountError
-    // for a wrong account, DatabaseError when the database fails.
+    // for a wrong account, SessionLimitError when no session may be added, DatabaseError
+    // when the database fails.
     QString open(const QString &user, const QString &password);
     std::shared_ptr<Session> find(const QString &token);
     void close(const QString &token);
@@ -90,8 +104,12 @@ public:
     int count() const;
 
 private:
+    // Throws SessionLimitError when the user may not have one more session; holds m_mutex.
+    void checkRoomFor(const QString &user) const;
+
     Backend &m_backend;
     int m_statementTimeoutMs;
+    SessionLimits m_limits;
     mutable std::mutex m_mutex;
     std::map<QString, std::shared_ptr<Session>> m_sessions;
 };

@@ -218,6 +218,9 @@ void LoginWindow::tryLogin()
     case LoginOutcome::TooManyAttempts:
         m_module.showMessage(u"登录失败次数过多，请稍后再试！"_s);
         break;
+    case LoginOutcome::ServerFull:
+        m_module.showMessage(u"服务器上登录的会话已满，请退出不用的登录或稍后再试！"_s);
+        break;
     case LoginOutcome::DefaultPasswordRefused:
         m_module.showMessage(u"默认密码只能在服务器本机登录！\r请在服务器上登录并修改密码后再试。"_s);
         break;

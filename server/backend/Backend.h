@@ -13,9 +13,20 @@ namespace jianjie::server {
 // Any failure of the database or of a statement; what() names the statement.
 class DatabaseError : public std::runtime_error {
 public:
+    // A conflict with another session that ended this transaction (a deadlock victim, a
+    // serialization failure): the same work, done again, may well succeed.
+    enum class Cause { Other, Conflict };
+
     using std::runtime_error::runtime_error;
-    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit DatabaseError(const QString &message, Cause cause = Cause::Other)
+        : std::runtime_error(message.toStdString()), m_cause(cause)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    bool isConflict() const { return m_cause == Cause::Conflict; }
+
+private:
+    Cause m_cause = Cause::Other;
 };
 
 // Receives the cells of result rows in order, row after row; text as UTF-8 as the
@@ -101,6 +112,10 @@ public:
 
     // Any statement running longer is stopped with an error; 0 means no limit.
     virtual void setStatementTimeout(int milliseconds) = 0;
+    // Called from another thread while a call runs: true stops what the connection is running
+    // (and, on some databases, what it starts next) with an error; false, before a call,
+    // lets statements run again.
+    virtual void setCancelled(bool cancelled) = 0;
 
     // The SQL the connection's native statements are written in.
     virtual dialect::Target dialect() const = 0;

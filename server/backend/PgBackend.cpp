@@ -277,10 +277,12 @@ public:
             PQfinish(m_db);
             throw DatabaseError(QStringLiteral("cannot prepare the PostgreSQL session: %1").arg(message));
         }
+        m_cancel = PQgetCancel(m_db);
     }
 
     ~PgConnection() override
     {
+        PQfreeCancel(m_cancel);
         if (isLost() || PQtransactionStatus(m_db) != PQTRANS_IDLE)
             PQfinish(m_db);
         else
@@ -293,6 +295,15 @@ public:
     void setStatementTimeout(int milliseconds) override
     {
         run(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, milliseconds)));
+    }
+
+    void setCancelled(bool cancelled) override
+    {
+        // The request goes to the database over a connection of its own; the statement
+        // running then ends with an error, and the transaction with it.
+        char reason[256];
+        if (cancelled && m_cancel)
+            PQcancel(m_cancel, reason, int(sizeof reason));
     }
 
     std::unique_ptr<Cursor> query(const QString &tsql) override
@@ -420,10 +431,12 @@ private:
             throw DatabaseError(QStringLiteral("the connection to PostgreSQL was lost: %1").arg(oneLine(PQerrorMessage(m_db))));
         const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         if (state && std::strcmp(state, "57014") == 0)
-            throw DatabaseError(QStringLiteral("statement timed out: %1").arg(excerpt(statement)));
+            throw DatabaseError(QStringLiteral("statement timed out or cancelled: %1").arg(excerpt(statement)));
         const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         const QString message = primary ? QString::fromUtf8(primary) : oneLine(PQerrorMessage(m_db));
-        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, excerpt(statement)));
+        const bool conflict = state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, excerpt(statement)),
+                            conflict ? DatabaseError::Cause::Conflict : DatabaseError::Cause::Other);
     }
 
     Result check(PGresult *raw, const QString &statement)
@@ -622,6 +635,7 @@ private:
 
     PgBackend *m_backend;
     PGconn *m_db;
+    PGcancel *m_cancel = nullptr;
     quint64 m_portalCount = 0;
     QList<QByteArray> m_portalsToClose;
     QHash<QString, QByteArray> m_prepared;  // statement names by their text

@@ -1,5 +1,7 @@
 #include "SqliteBackend.h"
 
+#include "SpilledRows.h"
+
 #include "SqliteTableRebuild.h"
 #include "TsqlTranslator.h"
 
@@ -7,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <utility>
@@ -148,8 +151,9 @@ private:
     SqliteConnection *m_owner;
     sqlite3_stmt *m_stmt;
     QList<Column> m_columns;
-    QList<ValueRow> m_buffered;
+    QList<ValueRow> m_buffered;  // the first row, read to learn the columns' types
     qsizetype m_bufferedPos = 0;
+    SpilledRows m_spilled;       // what detach() took off the statement
     QString m_detachError;  // a read that failed while detaching, reported after the rows before it
 };
 
@@ -193,6 +197,8 @@ public:
     void unregisterCursor(SqliteCursor *cursor) { m_cursors.erase(cursor); }
 
     void setStatementTimeout(int milliseconds) override { m_timeoutMs = milliseconds; }
+    void setCancelled(bool cancelled) override { m_cancelled = cancelled; }
+    bool isCancelled() const { return m_cancelled; }
 
     std::unique_ptr<Cursor> query(const QString &tsql) override
     {
@@ -327,8 +333,13 @@ public:
     {
         const int code = sqlite3_errcode(m_db);
         if (code == SQLITE_INTERRUPT)
-            throw DatabaseError(QStringLiteral("statement timed out: %1").arg(statement));
+            throw DatabaseError(QStringLiteral("%1: %2").arg(interruptReason(), statement));
         throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(errorText(m_db), statement));
+    }
+
+    QString interruptReason() const
+    {
+        return m_cancelled ? QStringLiteral("statement cancelled, the client gave up") : QStringLiteral("statement timed out");
     }
 
     void startClock() { m_deadline = m_timeoutMs > 0 ? Clock::now() + std::chrono::milliseconds(m_timeoutMs) : Clock::time_point::max(); }
@@ -336,7 +347,8 @@ public:
 private:
     static int progress(void *self)
     {
-        return Clock::now() > static_cast<SqliteConnection *>(self)->m_deadline ? 1 : 0;
+        const auto *connection = static_cast<SqliteConnection *>(self);
+        return connection->m_cancelled || Clock::now() > connection->m_deadline ? 1 : 0;
     }
 
     dialect::Translation translate(const QString &tsql)
@@ -544,6 +556,7 @@ private:
     QHash<QString, sqlite3_stmt *> m_prepared;
     int m_timeoutMs = 0;
     Clock::time_point m_deadline = Clock::time_point::max();
+    std::atomic<bool> m_cancelled = false;
 };
 
 SqliteCursor::SqliteCursor(SqliteConnection *owner, sqlite3_stmt *stmt, QList<Column> columns, QList<ValueRow> firstRows, bool done)
@@ -576,7 +589,7 @@ bool SqliteCursor::step()
         return false;
     }
     const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
-    const QString message = rc == SQLITE_INTERRUPT ? QStringLiteral("statement timed out") : errorText(m_owner->db());
+    const QString message = rc == SQLITE_INTERRUPT ? m_owner->interruptReason() : errorText(m_owner->db());
     finalize();
     throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, sql));
 }
@@ -595,7 +608,9 @@ bool SqliteCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
     if (m_bufferedPos == m_buffered.size()) {
         m_buffered.clear();
         m_bufferedPos = 0;
-        if (!m_detachError.isEmpty() && (all || *taken < maxRows))
+        if (all || *taken < maxRows)
+            *taken += m_spilled.readInto(all ? 0 : maxRows - *taken, sink);
+        if (!m_spilled.hasUnread() && !m_detachError.isEmpty() && (all || *taken < maxRows))
             throw DatabaseError(std::exchange(m_detachError, QString()));
     }
     if (m_stmt)
@@ -607,7 +622,7 @@ bool SqliteCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
         sink.endRow();
         ++*taken;
     }
-    return !m_stmt && m_buffered.isEmpty();
+    return !m_stmt && m_buffered.isEmpty() && !m_spilled.hasUnread() && m_detachError.isEmpty();
 }
 
 void SqliteCursor::detach()
@@ -616,12 +631,13 @@ void SqliteCursor::detach()
         return;
     m_owner->startClock();
     try {
+        ValueRow row;
+        row.reserve(m_columns.size());
         while (m_stmt && step()) {
-            ValueRow row;
-            row.reserve(m_columns.size());
+            row.clear();
             for (int i = 0; i < m_columns.size(); ++i)
                 row << readValue(m_stmt, i, m_columns.at(i).type);
-            m_buffered << std::move(row);
+            m_spilled.append(row);
         }
     } catch (const DatabaseError &error) {
         m_detachError = error.message();

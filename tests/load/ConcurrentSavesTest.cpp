@@ -176,9 +176,20 @@ void ConcurrentSavesTest::twentyDesksSaveAtOnce()
                     if (round % 4 == 3)
                         add(Save::Target::Own, RowChange::Kind::Delete, ownRows.at((2 * round + 2) % ownRows.size()));
                 }
-                add(Save::Target::Hot, RowChange::Kind::Modify, 1 + round % hotRows);
-                add(Save::Target::Contested, s % 2 ? RowChange::Kind::Delete : RowChange::Kind::Modify,
-                    firstContested + round);
+                // Half the desks list the two shared rows the other way round, as a clerk
+                // edits rows in any order; the server must not deadlock on them.
+                const auto hot = [&] { add(Save::Target::Hot, RowChange::Kind::Modify, 1 + round % hotRows); };
+                const auto contested = [&] {
+                    add(Save::Target::Contested, s % 2 ? RowChange::Kind::Delete : RowChange::Kind::Modify,
+                        firstContested + round);
+                };
+                if (s % 2) {
+                    contested();
+                    hot();
+                } else {
+                    hot();
+                    contested();
+                }
                 add(Save::Target::New, RowChange::Kind::Insert, 0);
             } catch (const std::exception &e) {
                 report(QString::fromUtf8(e.what()));
@@ -222,6 +233,10 @@ void ConcurrentSavesTest::twentyDesksSaveAtOnce()
             edits += int(save.edits.size());
             refused += save.result.refusedCount;
             int insert = 0;
+            for (const QString &reason : save.result.refusedReasons) {
+                if (!reason.startsWith(QStringLiteral("the row was changed or deleted by another user")))
+                    faults << QStringLiteral("desk %1 round %2: refused for a reason no clerk caused: %3").arg(s).arg(round).arg(reason);
+            }
             for (int e = 0; e < save.edits.size(); ++e) {
                 const Save::Edit &edit = save.edits.at(e);
                 const bool accepted = !save.result.refusedIndexes.contains(e);
