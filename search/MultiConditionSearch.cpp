@@ -21,6 +21,16 @@ QStringList MultiConditionSearch::queryText(const QString &table, const QList<Co
     return text;
 }
 
+QStringList MultiConditionSearch::recordTables()
+{
+    try {
+        return m_module.sk().call(QStringLiteral("GetAllTables"));
+    } catch (const std::exception &) {
+        // Then only the open table can be searched.
+        return {};
+    }
+}
+
 std::optional<QStringList> MultiConditionSearch::fieldsOf(const QString &table)
 {
     try {

@@ -22,6 +22,9 @@ public:
     // `fields`: the window's field list, by whose indexes the rows are saved.
     Outcome search(const QStringList &tables, const QList<ConditionRow> &rows, const QStringList &fields);
 
+    // The record tables of the database; none when the server cannot say.
+    QStringList recordTables();
+
     // The first table's select line, the condition lines and the visibility lines.
     static QStringList queryText(const QString &table, const QList<ConditionRow> &rows, const Viewer &viewer);
 

@@ -137,6 +137,7 @@ void MainWindow::wireCommands()
                                                    [this] { return m_tablePanel->tableSelected(); }));
     records::ui::wireRecordTopBar(*m_records, [this] { return shownPage(); }, {{sendersShown, m_senders->topBarActions()}});
     connect(m_pages, &QTabWidget::currentChanged, m_topBarFollower, &records::ui::TopBarFollower::showPage);
+    m_search->showQueryTreeIn(m_tablePanel->queryTree());
     wireCommands(this, m_search->commands());
     wireCommands(this, m_printing->commands());
     wireCommands(this, templates::ui::designerCommands(*m_designer, this));
@@ -180,6 +181,8 @@ void MainWindow::wireStatus()
             [this] { setWindowTitle(WindowTitle::normal(m_module.session())); });
     connect(&m_search->search(), &search::SingleFieldSearch::statusMessage, this, &MainWindow::showStatus);
     connect(&m_search->search(), &search::SingleFieldSearch::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_search, &search::ui::SearchCommands::statusMessage, this, &MainWindow::showStatus);
+    connect(m_search, &search::ui::SearchCommands::titleChanged, this, &QWidget::setWindowTitle);
     // The designer's positions belong to its page and leave with it.
     connect(m_designer, &templates::ui::DesignerPage::positionText, this, [this](const QString &text) {
         if (shownPage() == designerShown)

@@ -21,6 +21,8 @@ public:
     // Selects `table` without announcing it.
     void showTable(const QString &table);
     bool tableSelected() const;
+    // "数据检索列表", filled by the search commands.
+    QTreeWidget *queryTree() const { return m_queryTree; }
 
 signals:
     // A click on a table, also on the one already open, or the arrow keys moving to one.

@@ -254,10 +254,12 @@ bool RecordPage::alignColumn(Qt::Alignment alignment) { return m_grid->alignCurr
 
 void RecordPage::applyRights()
 {
-    // Without 修改数据 no record can be posted, a new one neither.
-    const bool change = m_module.right(QStringLiteral("修改数据"));
+    // Without 修改数据 no record can be posted, a new one neither. A result of several tables
+    // repeats IDs, so it is only looked at.
+    const bool shared = !(m_saver.multiTableResult && m_module.session().QueryMode);
+    const bool change = shared && m_module.right(QStringLiteral("修改数据"));
     const bool enter = change && m_module.right(QStringLiteral("录入数据"));
-    const bool remove = m_module.right(QStringLiteral("删除数据"));
+    const bool remove = shared && m_module.right(QStringLiteral("删除数据"));
     m_topBar->addButton->setEnabled(enter);
     m_topBar->addButton->setToolTip(enter ? QString() : QStringLiteral("无权录入新数据"));
     m_topBar->deleteButton->setEnabled(remove);

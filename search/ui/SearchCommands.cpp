@@ -2,7 +2,11 @@
 
 #include "AccessRecordWindow.h"
 #include "BusyCursor.h"
+#include "ConditionValueLists.h"
 #include "DataModule.h"
+#include "MultiConditionSearch.h"
+#include "MultiConditionWindow.h"
+#include "QueryTreeController.h"
 #include "RecordPage.h"
 #include "RecordTopBar.h"
 #include "SingleFieldSearch.h"
@@ -26,7 +30,10 @@ SearchCommands::SearchCommands(data::DataModule &module, records::ui::RecordPage
     , m_shownPage(std::move(shownPage))
     , m_window(window)
     , m_search(new SingleFieldSearch(module, records.browser(), records.saver(), this))
+    , m_multi(new MultiConditionSearch(module, records.browser(), records.saver(), this))
 {
+    connect(m_multi, &MultiConditionSearch::statusMessage, this, &SearchCommands::statusMessage);
+    connect(m_multi, &MultiConditionSearch::titleChanged, this, &SearchCommands::titleChanged);
     records::ui::RecordTopBar *bar = records.topBar();
     connect(bar->searchValueEdit, &QLineEdit::returnPressed, this, &SearchCommands::quickSearch);
     connect(bar->searchOperatorBox, &QComboBox::currentIndexChanged, this,
@@ -35,18 +42,26 @@ SearchCommands::SearchCommands(data::DataModule &module, records::ui::RecordPage
             [this] { m_records.topBar()->showField(m_search->rememberedField(false)); });
     // A hidden menu item takes no keys; F2 still opens the combined search.
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), window);
-    connect(f2, &QShortcut::activated, this, &SearchCommands::askBeforeSearch);
+    connect(f2, &QShortcut::activated, this, &SearchCommands::openMultiConditionWindow);
+}
+
+void SearchCommands::showQueryTreeIn(QTreeWidget *tree)
+{
+    m_tree = new QueryTreeController(m_module, m_records, tree, m_window);
+    connect(m_tree, &QueryTreeController::statusMessage, this, &SearchCommands::statusMessage);
+    connect(m_tree, &QueryTreeController::titleChanged, this, &SearchCommands::titleChanged);
 }
 
 platform::ui::CommandTable SearchCommands::commands()
 {
-    return {
+    platform::ui::CommandTable table{
         {u"single_Field_Search"_s, [this] { openSingleFieldWindow(); }},
-        // The multi-condition window comes with the combined search; until then only the
-        // question about unsent changes belongs to this entry.
-        {u"zonghe_Search"_s, [this] { askBeforeSearch(); }},
+        {u"zonghe_Search"_s, [this] { openMultiConditionWindow(); }},
         {u"N56"_s, [this] { openAccessRecords(); }},
     };
+    if (m_tree)
+        table << m_tree->commands();
+    return table;
 }
 
 bool SearchCommands::askBeforeSearch()
@@ -98,6 +113,29 @@ void SearchCommands::openSingleFieldWindow()
         fields << box->itemText(i);
     SingleFieldSearchWindow window(
         fields, *m_search, [this](const QString &field, const QString &value) { searchOneField(field, value); },
+        m_window);
+    window.exec();
+}
+
+void SearchCommands::openMultiConditionWindow()
+{
+    if (!askBeforeSearch())
+        return;
+    QStringList fields;
+    const QComboBox *box = m_records.topBar()->searchFieldBox;
+    for (int i = 0; i < box->count(); ++i)
+        fields << box->itemText(i);
+    const QString table = m_module.session().CurrentTable;
+    ConditionValueLists values(m_module, table);
+    MultiConditionWindow window(
+        fields, m_multi->recordTables(), table, [&values](const QString &field) { return values.valuesFor(field); },
+        [this, fields](const QStringList &chosen, const QList<ConditionRow> &rows) {
+            const platform::BusyCursor busy;
+            if (m_multi->search(chosen, rows, fields) == MultiConditionSearch::Outcome::Searched) {
+                m_records.loadGridLayout();
+                m_records.applyRights();
+            }
+        },
         m_window);
     window.exec();
 }
