@@ -56,7 +56,7 @@ void MainMenus::build(QMenuBar *bar)
 {
     bar->setObjectName(u"MainMenu1"_s);
     addMenu(bar, u"ImportMenu"_s, u"导入数据[&D]"_s,
-            {{u"ACCESS1", u"导入集铺订单数据"}, {u"Excel2", u"导出数据到Excel文件(*.xls)"}, {u"N34", u"表文件管理"},
+            {{u"ACCESS1", u"导入集铺订单数据"}, {u"Excel2", u"导出数据到Excel文件(*.xlsx)"}, {u"N34", u"表文件管理"},
              {u"saveAllData", u"保存所有数据"}});
     addMenu(bar, u"EditMenu"_s, u"编辑[&E]"_s,
             {{u"N68", u"输入客户数据", QKeySequence(Qt::CTRL | Qt::Key_I)},

@@ -8,6 +8,7 @@
 #include "DesignerCommands.h"
 #include "DesignerPage.h"
 #include "ExchangeCommands.h"
+#include "ExportingCommands.h"
 #include "LoginWindow.h"
 #include "MainMenus.h"
 #include "MenuRights.h"
@@ -144,6 +145,7 @@ void MainWindow::wireCommands()
     wireCommands(this, admin::ui::adminCommands(m_module, this));
     wireCommands(this, reference::ui::referenceCommands(m_module, *m_records, this));
     wireCommands(this, exchange::ui::exchangeCommands(m_module, this));
+    wireCommands(this, exporting::ui::exportingCommands(m_module, *m_records, this, [this](const QString &text) { showStatus(text); }));
     wireCommands(this, {
                            {u"SaveButton"_s, [this] { saveShownPage(); }},
                            {u"About1"_s, [this] { AboutWindow(this).exec(); }},
