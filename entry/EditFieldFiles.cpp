@@ -17,4 +17,12 @@ EditFieldFiles EditFieldFiles::records(const QString &table)
             settings::DefaultCopy::tablePath(table, QStringLiteral("khzlFieldList_select.dat"))};
 }
 
+EditFieldFiles EditFieldFiles::ensuredRecords(const QString &table)
+{
+    // Without a default either, the window shows every field and offers no drop-down.
+    for (const QString &name : {QStringLiteral("khzlFieldList.dat"), QStringLiteral("khzlFieldList_select.dat")})
+        (void)settings::DefaultCopy::ensure(table, name);
+    return records(table);
+}
+
 } // namespace jianjie::entry

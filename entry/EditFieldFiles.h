@@ -19,6 +19,8 @@ struct EditFieldFiles
     static EditFieldFiles senders();
     // `table` is the open record table.
     static EditFieldFiles records(const QString &table);
+    // The record files of `table`, each copied from the installed default when missing.
+    static EditFieldFiles ensuredRecords(const QString &table);
 };
 
 } // namespace jianjie::entry

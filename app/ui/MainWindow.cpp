@@ -14,6 +14,7 @@
 #include "MenuRights.h"
 #include "ProgramDir.h"
 #include "RecordCommands.h"
+#include "RecordEntryCommands.h"
 #include "RecordPage.h"
 #include "RecordTopBar.h"
 #include "ReferencePage.h"
@@ -146,6 +147,13 @@ void MainWindow::wireCommands()
     wireCommands(this, reference::ui::referenceCommands(m_module, *m_records, this));
     wireCommands(this, exchange::ui::exchangeCommands(m_module, this));
     wireCommands(this, exporting::ui::exportingCommands(m_module, *m_records, this, [this](const QString &text) { showStatus(text); }));
+    wireCommands(this, entry::ui::recordEntryCommands(
+                           m_module, [this] { return showRecordView(), m_pages->setCurrentIndex(recordsShown), m_module.khzl->isOpen(); },
+                           {[this] { return m_records->browser().fieldNames(); }, [this] { return m_search->search().rememberedField(false); },
+                            [this] { m_records->save(); }, [this](const QString &f, const QString &v) { m_search->searchOneField(f, v); },
+                            [this] { m_records->firstPage(); }, [this] { m_records->lastPage(); },
+                            [this] { return m_records->saver().multiTableResult; }},
+                           this));
     wireCommands(this, {
                            {u"SaveButton"_s, [this] { saveShownPage(); }},
                            {u"About1"_s, [this] { AboutWindow(this).exec(); }},

@@ -48,6 +48,8 @@ SearchCommands::SearchCommands(data::DataModule &module, records::ui::RecordPage
 void SearchCommands::showQueryTreeIn(QTreeWidget *tree)
 {
     m_tree = new QueryTreeController(m_module, m_records, tree, m_window);
+    // It goes with these commands, whose record page it uses.
+    m_tree->setParent(this);
     connect(m_tree, &QueryTreeController::statusMessage, this, &SearchCommands::statusMessage);
     connect(m_tree, &QueryTreeController::titleChanged, this, &SearchCommands::titleChanged);
 }

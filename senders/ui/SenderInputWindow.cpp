@@ -10,6 +10,8 @@
 #include "EditFieldList.h"
 #include "EditFieldSelectWindow.h"
 #include "EditRows.h"
+#include "FieldDictionaryWindow.h"
+#include "InputWindowParts.h"
 #include "ListFile.h"
 #include "PostalLookup.h"
 #include "ProgramDir.h"
@@ -30,26 +32,11 @@ namespace jianjie::senders::ui {
 using data::ClientDataset;
 using entry::fieldNames;
 using entry::ui::DBNavigator;
+using namespace entry::ui::InputWindowParts;
 
 namespace {
 
 const QString postalCodeField = u"邮政编码"_s;
-
-template<typename Widget>
-Widget *placed(Widget *widget, const QString &name, const QRect &geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel *caption(const QString &text, const QPoint &at, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
 
 } // namespace
 
@@ -59,9 +46,7 @@ SenderInputWindow::SenderInputWindow(data::DataModule &module, search::SingleFie
 {
     setObjectName(u"Tfxrinputw"_s);
     setWindowTitle(u"录入发信人数据"_s);
-    QFont font(u"宋体"_s);
-    font.setPixelSize(14);
-    setFont(font);
+    setFont(windowFont());
     setFixedSize(688, 466);
     m_module.session().InputWindowOpen = true;
 
@@ -75,30 +60,17 @@ SenderInputWindow::SenderInputWindow(data::DataModule &module, search::SingleFie
     m_rows = new entry::ui::EditRows(canvas, *module.me, {u"fxr"_s, 70, {}});
     connect(m_rows, &entry::ui::EditRows::enterPressed, this, &SenderInputWindow::rowEntered);
 
-    const struct {
-        const char16_t *name;
-        const char16_t *text;
-        QRect geometry;
-        std::function<void()> act;
-    } buttons[] = {
-        {u"SpeedButton1", u"保存", {372, 428, 96, 30}, [this] { m_save(); }},
-        {u"SpeedButton3", u"选择项目编辑", {474, 428, 110, 30}, [this] { chooseFields(); }},
-        {u"SpeedButton2", u"返回", {590, 428, 90, 30}, [this] { close(); }},
-    };
-    for (const auto &entry : buttons) {
-        auto *button = placed(new QToolButton(this), QString::fromUtf16(entry.name), entry.geometry);
-        button->setText(QString::fromUtf16(entry.text));
-        connect(button, &QToolButton::clicked, this, entry.act);
-    }
+    connect(m_rows, &entry::ui::EditRows::doubleClicked, this, &SenderInputWindow::rowDoubleClicked);
+    speedButtons(this, 372, 428, [this] { m_save(); }, [this] { chooseFields(); });
 }
 
 SenderInputWindow::~SenderInputWindow() { m_module.session().InputWindowOpen = false; }
 
 QWidget *SenderInputWindow::buildTopBar()
 {
-    caption(u"查找"_s, {8, 10}, this);
-    m_searchFieldBox = placed(new QComboBox(this), u"ComboBox1"_s, QRect(42, 6, 120, 22));
-    m_searchValueEdit = placed(new QLineEdit(this), u"Edit3"_s, QRect(166, 6, 140, 22));
+    const SearchBar bar = searchBar(this);
+    m_searchFieldBox = bar.fieldBox;
+    m_searchValueEdit = bar.valueEdit;
     connect(m_searchValueEdit, &QLineEdit::returnPressed, this, &SenderInputWindow::searchEntered);
     m_navigator = placed(new DBNavigator({DBNavigator::Button::First, DBNavigator::Button::Prior, DBNavigator::Button::Next,
                                           DBNavigator::Button::Last, DBNavigator::Button::Insert, DBNavigator::Button::Delete,
@@ -113,22 +85,12 @@ QWidget *SenderInputWindow::buildTopBar()
 
 QWidget *SenderInputWindow::buildQueryPanel(QWidget *canvas)
 {
-    auto *panel = placed(new QWidget(canvas), u"Panel6"_s, QRect(0, 0, 684, 36));
-    panel->setAutoFillBackground(true);
-    QPalette tip = panel->palette();
-    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
-    panel->setPalette(tip);
-    QPalette red = panel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    red.setColor(QPalette::Text, Qt::red);
-    caption(u"查询项目"_s, {8, 10}, panel)->setPalette(red);
-    m_queryFieldBox = placed(new QComboBox(panel), u"ComboBox2"_s, QRect(74, 6, 120, 22));
-    m_queryEdit = placed(new QLineEdit(panel), u"Edit4"_s, QRect(200, 6, 160, 22));
-    m_queryEdit->setPalette(red);
     // The query input belongs to the record window; here the box only mirrors the setting.
-    m_queryEdit->setEnabled(false);
-    m_queryInputBox = placed(new QCheckBox(u"使用查询输入"_s, panel), u"CheckBox2"_s, QRect(372, 7, 130, 22));
-    return panel;
+    const QueryPanel parts = queryPanel(canvas, 684);
+    m_queryFieldBox = parts.fieldBox;
+    m_queryEdit = parts.queryEdit;
+    m_queryInputBox = parts.useBox;
+    return parts.panel;
 }
 
 void SenderInputWindow::showEvent(QShowEvent *event)
@@ -168,15 +130,8 @@ void SenderInputWindow::fillFieldBoxes()
     const QStringList fields = fieldNames(*m_module.me);
     const QString queryFieldFile = settings::ProgramDir::path(
         u"set"_s, u"morensearch_fxr_field"_s + session.LoginUser + QString::number(session.WindowNo));
-    const std::pair<QComboBox *, QString> boxes[] = {
-        {m_searchFieldBox, m_search.rememberedField(true)},
-        {m_queryFieldBox, settings::ListFile::readValue(queryFieldFile).value_or(QString())},
-    };
-    for (const auto &[box, remembered] : boxes) {
-        box->addItems(fields);
-        const int chosen = box->findText(remembered, Qt::MatchExactly);
-        box->setCurrentIndex(chosen >= 0 ? chosen : (fields.isEmpty() ? -1 : 0));
-    }
+    fillFieldBox(m_searchFieldBox, fields, m_search.rememberedField(true));
+    fillFieldBox(m_queryFieldBox, fields, settings::ListFile::readValue(queryFieldFile).value_or(QString()));
 }
 
 void SenderInputWindow::rowEntered(int row)
@@ -192,6 +147,14 @@ void SenderInputWindow::rowEntered(int row)
     } else {
         appendSender();
     }
+}
+
+void SenderInputWindow::rowDoubleClicked(int row)
+{
+    const QStringList selection = entry::EditFieldList::selectionFields(entry::EditFieldFiles::senders().selectList);
+    // The rows stay: only their values follow the edited dictionary.
+    if (entry::ui::FieldDictionaryWindow::editValuesOf(m_module, m_rows->field(row), selection, this))
+        m_rows->offerValues(selection, [this](const QString &field) { return entry::dictionaryValues(m_module, field); });
 }
 
 void SenderInputWindow::fillRegion(const QString &postalCode)

@@ -48,6 +48,7 @@ private:
     void buildRows();
     void fillFieldBoxes();
     void rowEntered(int row);
+    void rowDoubleClicked(int row);
     void fillRegion(const QString &postalCode);
     void appendSender();
     void searchEntered();

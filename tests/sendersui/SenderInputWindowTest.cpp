@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +55,7 @@ private slots:
     void postalCodeFillsProvinceAndCounty_data();
     void postalCodeFillsProvinceAndCounty();
     void selectionFieldsOfferTheDictionary();
+    void doubleClickEditsTheDictionary();
     void choosingFieldsRebuildsTheRows();
     void searchFromTheTopBar();
     void navigatorInsertOpensNoSecondWindow();
@@ -295,6 +297,35 @@ void SenderInputWindowTest::selectionFieldsOfferTheDictionary()
         items << contact->itemText(i);
     QCOMPARE(items, (QStringList{u"王小二"_s, u"赵大"_s}));
     QCOMPARE(contact->currentText(), u"沈嘉怡"_s);
+}
+
+void SenderInputWindowTest::doubleClickEditsTheDictionary()
+{
+    writeList(u"fxrFieldList.dat"_s, {u"手机"_s, u"联系人"_s});
+    writeList(u"fxrFieldList_select.dat"_s, {u"联系人"_s});
+    openWindow();
+    // Not a selection field: no dictionary.
+    QTest::mouseDClick(rows().edit(1)->lineEdit(), Qt::LeftButton);
+    DBComboBox *contact = rows().edit(2);
+    bool ran = false;
+    QTimer::singleShot(0, this, [&ran] {
+        QWidget *window = QApplication::activeModalWidget();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), u"Tzidianw"_s);
+        ran = true;
+        window->findChild<QPushButton *>(u"Button1"_s)->click();
+        auto *grid = window->findChild<QTableView *>(u"DBGrid1"_s);
+        QVERIFY(grid->model()->setData(grid->currentIndex(), u"钱三"_s));
+        window->findChild<QPushButton *>(u"Button3"_s)->click();
+        window->findChild<QPushButton *>(u"Button4"_s)->click();
+    });
+    QTest::mouseDClick(contact->lineEdit(), Qt::LeftButton);
+    QVERIFY(ran);
+    // The same row, with the new value offered at once.
+    QCOMPARE(rows().edit(2), contact);
+    QCOMPARE(contact->count(), 3);
+    QCOMPARE(contact->itemText(2), u"钱三"_s);
+    test::runAsOtherDesk(m_server->host(), {u"delete from 数据字典 where 字典内容 = '钱三'"_s});
 }
 
 void SenderInputWindowTest::choosingFieldsRebuildsTheRows()

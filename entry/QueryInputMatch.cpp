@@ -1,0 +1,46 @@
+#include "QueryInputMatch.h"
+
+#include "DataModule.h"
+#include "ProgramDir.h"
+#include "SearchCondition.h"
+#include "SqlText.h"
+
+namespace jianjie::entry {
+
+QStringList QueryInputMatch::query(const QString &table, const QString &field, const QString &text)
+{
+    return {QStringLiteral("select top %1 * from ").arg(MaxMatches) + table,
+            QStringLiteral("where ") + search::fieldReference(field) + QStringLiteral(" like ")
+                + data::SqlText::quoted(u'%' + likeLiteral(text) + u'%')};
+}
+
+int QueryInputMatch::find(data::DataModule &module, const QString &table, const QString &field, const QString &text)
+{
+    data::ClientDataset &matches = *module.s4;
+    matches.close();
+    matches.setPacketRecords(PacketRows);
+    module.openQuery(matches, query(table, field, text));
+    // At most MaxMatches rows: all of them, so the count is the whole answer.
+    matches.fetchAll();
+    return matches.recordCount();
+}
+
+QString QueryInputMatch::likeLiteral(const QString &text)
+{
+    QString literal;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            literal += u'[' + QString(c) + u']';
+        else
+            literal += c;
+    }
+    return literal;
+}
+
+QString QueryInputMatch::rememberedFieldPath(const data::SessionValues &session)
+{
+    return settings::ProgramDir::path(QStringLiteral("set"), QStringLiteral("morensearch_lrs_field") + session.LoginUser
+                                                                 + QString::number(session.WindowNo));
+}
+
+} // namespace jianjie::entry
