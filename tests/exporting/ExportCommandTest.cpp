@@ -2,6 +2,7 @@
 
 #include "ConsolePrompter.h"
 #include "Desk.h"
+#include "ExportChecks.h"
 #include "ExportCommand.h"
 #include "ServerFixture.h"
 #include "TableReader.h"
@@ -37,7 +38,7 @@ private:
     qint64 accessRecords()
     {
         test::Desk desk(m_server->host());
-        return desk.number(u"select count(*) as count1 from 访问记录 where 访问内容 = '导出数据到EXCEL文件:小表'"_s);
+        return test::exportAccessRecords(desk, u"小表"_s);
     }
 
 private slots:

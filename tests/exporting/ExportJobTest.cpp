@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "Desk.h"
+#include "ExportChecks.h"
 #include "ExportJob.h"
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
@@ -66,10 +67,7 @@ private:
         return rows;
     }
 
-    qint64 accessRecords(const QString &table)
-    {
-        return m_desk->number(u"select count(*) as count1 from 访问记录 where 访问内容 = '导出数据到EXCEL文件:%1'"_s.arg(table));
-    }
+    qint64 accessRecords(const QString &table) { return test::exportAccessRecords(*m_desk, table); }
 
     QStringList filesLeft() const { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Desk.h"
+#include "ExportChecks.h"
 #include "ExportChoices.h"
 #include "ExportFieldWindow.h"
 #include "ExportingCommands.h"
@@ -61,10 +62,7 @@ private:
     std::unique_ptr<platform::ScriptedPrompter> m_prompter;
     QStringList m_status;
 
-    qint64 accessRecords(test::Desk &desk)
-    {
-        return desk.number(u"select count(*) as count1 from 访问记录 where 访问内容 = '导出数据到EXCEL文件:小表'"_s);
-    }
+    static qint64 accessRecords(test::Desk &desk) { return test::exportAccessRecords(desk, u"小表"_s); }
 
     // The clerk's choice in the field window: these fields, or none. True when the window showed.
     bool exportListing(test::Desk &desk, records::ui::RecordPage &records, ExportChoices &choices, bool someFields = true)
