@@ -25,6 +25,7 @@
 #include "StatusPanelBar.h"
 #include "StatusPanels.h"
 #include "TableCatalogue.h"
+#include "TableCommands.h"
 #include "TablePanel.h"
 #include "TopBarFollower.h"
 #include "UnsavedRecords.h"
@@ -146,6 +147,12 @@ void MainWindow::wireCommands()
     wireCommands(this, admin::ui::adminCommands(m_module, this));
     wireCommands(this, reference::ui::referenceCommands(m_module, *m_records, this));
     wireCommands(this, exchange::ui::exchangeCommands(m_module, this));
+    const auto showTables = [this](const QStringList &tables, const QString &current) {
+        m_tablePanel->setTables(tables);
+        m_tablePanel->showTable(current);
+    };
+    wireCommands(this, tables::ui::tableCommands(m_module, *m_records, this, showTables));
+    tables::ui::wireTablePanelButtons(m_tablePanel, m_module, *m_records, this, showTables);
     wireCommands(this, exporting::ui::exportingCommands(m_module, *m_records, this, [this](const QString &text) { showStatus(text); }));
     wireCommands(this, entry::ui::recordEntryCommands(
                            m_module, [this] { return showRecordView(), m_pages->setCurrentIndex(recordsShown), m_module.khzl->isOpen(); },
