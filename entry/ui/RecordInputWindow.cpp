@@ -49,13 +49,12 @@ QString classificationField(int box) { return u"数据分类%1"_s.arg(box); }
 } // namespace
 
 RecordInputWindow::RecordInputWindow(data::DataModule &module, RecordEntryDesk desk, QWidget *parent)
-    : CentredDialog(parent), m_module(module), m_desk(std::move(desk))
+    : InputWindow(module, parent), m_desk(std::move(desk))
 {
     setObjectName(u"Tkhzl_inputw"_s);
     setWindowTitle(u"客户数据录入"_s);
     setFont(windowFont());
     setFixedSize(682, 487);
-    m_module.session().InputWindowOpen = true;
 
     buildTopBar();
     m_scrollBox = placed(new QScrollArea(this), u"ScrollBox1"_s, QRect(0, 34, scrollBoxWidth, 332));
@@ -82,7 +81,6 @@ RecordInputWindow::~RecordInputWindow()
         box->disconnect(this);
         box->lineEdit()->disconnect(this);
     }
-    m_module.session().InputWindowOpen = false;
 }
 
 void RecordInputWindow::buildTopBar()
@@ -185,15 +183,8 @@ bool RecordInputWindow::startRecord()
     return true;
 }
 
-void RecordInputWindow::showEvent(QShowEvent *event)
+void RecordInputWindow::firstShown()
 {
-    CentredDialog::showEvent(event);
-    // Built once: a rebuild at every activation would free the row whose key opened the
-    // message that activated the window again.
-    if (m_built)
-        return;
-    m_built = true;
-    const platform::BusyCursor busy;
     buildRows();
     m_rows->focusRow(1);
     fillFieldBoxes();
@@ -207,8 +198,7 @@ void RecordInputWindow::showEvent(QShowEvent *event)
 void RecordInputWindow::done(int result)
 {
     dropBlankRecord();
-    m_module.session().InputWindowOpen = false;
-    CentredDialog::done(result);
+    InputWindow::done(result);
 }
 
 void RecordInputWindow::dropBlankRecord() { m_blank.cancelIfUntouched(*m_module.khzl); }
@@ -297,7 +287,7 @@ bool RecordInputWindow::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return CentredDialog::eventFilter(watched, event);
+    return InputWindow::eventFilter(watched, event);
 }
 
 void RecordInputWindow::rowEntered(int row)

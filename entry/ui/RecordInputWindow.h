@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BlankInsert.h"
-#include "CentredDialog.h"
+#include "InputWindow.h"
 
 #include <functional>
 
@@ -44,7 +44,7 @@ struct RecordEntryDesk
 // with the query input saves and goes back to it; the query input shows the records that
 // already hold the typed text before a new one is started. Typed records stay in `khzl`
 // until saved; a new record nobody typed into is dropped, never saved empty.
-class RecordInputWindow : public platform::CentredDialog
+class RecordInputWindow : public InputWindow
 {
     Q_OBJECT
 
@@ -60,7 +60,7 @@ public:
     static const QString failedMessage;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -88,10 +88,8 @@ private:
     QStringList selectionFields() const;
     QString recordValue(const QString &field) const;
 
-    data::DataModule &m_module;
     RecordEntryDesk m_desk;
     BlankInsert m_blank;
-    bool m_built = false;
     bool m_fillingClassifications = false;
 
     QComboBox *m_searchFieldBox = nullptr;

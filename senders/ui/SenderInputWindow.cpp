@@ -42,13 +42,12 @@ const QString postalCodeField = u"邮政编码"_s;
 
 SenderInputWindow::SenderInputWindow(data::DataModule &module, search::SingleFieldSearch &search,
                                      std::function<void()> save, QWidget *parent)
-    : CentredDialog(parent), m_module(module), m_search(search), m_save(std::move(save))
+    : InputWindow(module, parent), m_search(search), m_save(std::move(save))
 {
     setObjectName(u"Tfxrinputw"_s);
     setWindowTitle(u"录入发信人数据"_s);
     setFont(windowFont());
     setFixedSize(688, 466);
-    m_module.session().InputWindowOpen = true;
 
     buildTopBar();
     m_scrollBox = placed(new QScrollArea(this), u"ScrollBox1"_s, QRect(0, 36, 688, 384));
@@ -63,8 +62,6 @@ SenderInputWindow::SenderInputWindow(data::DataModule &module, search::SingleFie
     connect(m_rows, &entry::ui::EditRows::doubleClicked, this, &SenderInputWindow::rowDoubleClicked);
     speedButtons(this, 372, 428, [this] { m_save(); }, [this] { chooseFields(); });
 }
-
-SenderInputWindow::~SenderInputWindow() { m_module.session().InputWindowOpen = false; }
 
 QWidget *SenderInputWindow::buildTopBar()
 {
@@ -93,25 +90,12 @@ QWidget *SenderInputWindow::buildQueryPanel(QWidget *canvas)
     return parts.panel;
 }
 
-void SenderInputWindow::showEvent(QShowEvent *event)
+void SenderInputWindow::firstShown()
 {
-    CentredDialog::showEvent(event);
-    // Built once: a rebuild at every activation would free the row whose key opened the
-    // message that activated the window again.
-    if (m_built)
-        return;
-    m_built = true;
-    const platform::BusyCursor busy;
     buildRows();
     fillFieldBoxes();
     m_queryInputBox->setChecked(m_module.right(u"查询输入"_s));
     m_rows->focusRow(1);
-}
-
-void SenderInputWindow::done(int result)
-{
-    m_module.session().InputWindowOpen = false;
-    CentredDialog::done(result);
 }
 
 void SenderInputWindow::buildRows()

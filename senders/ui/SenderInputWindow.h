@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CentredDialog.h"
+#include "InputWindow.h"
 
 #include <functional>
 
@@ -26,7 +26,7 @@ namespace jianjie::senders::ui {
 // "录入发信人数据" (Tfxrinputw): one row per field of the sender field list, bound to the
 // current sender. Enter walks down the rows, fills province and county from the postal code,
 // and on the last row starts the next sender or saves. Typed senders stay in `me` until saved.
-class SenderInputWindow : public platform::CentredDialog
+class SenderInputWindow : public entry::ui::InputWindow
 {
     Q_OBJECT
 
@@ -34,13 +34,11 @@ public:
     // `save`: the main window's save on the sender page.
     SenderInputWindow(data::DataModule &module, search::SingleFieldSearch &search, std::function<void()> save,
                       QWidget *parent = nullptr);
-    ~SenderInputWindow() override;
 
     entry::ui::EditRows &rows() const { return *m_rows; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
+    void firstShown() override;
 
 private:
     QWidget *buildTopBar();
@@ -55,10 +53,8 @@ private:
     void chooseFields();
     void navigatorClicked();
 
-    data::DataModule &m_module;
     search::SingleFieldSearch &m_search;
     std::function<void()> m_save;
-    bool m_built = false;
 
     QComboBox *m_searchFieldBox = nullptr;
     QLineEdit *m_searchValueEdit = nullptr;
