@@ -74,6 +74,7 @@ private slots:
     void previewFollowsTheTemplateKind();
     void menuCommandsOpenTheirWindows_data();
     void menuCommandsOpenTheirWindows();
+    void recordInputWindowFromTheMenu();
     void timePanelShowsTheServerClock();
     void designerPositionLeavesWithItsPage();
 
@@ -194,8 +195,7 @@ void MainWindowTest::startupFillsTheWindow()
     QVERIFY(!control<QMenu>(u"StatisticsMenu"_s)->menuAction()->isVisible());
     QVERIFY(!control<QAction>(u"DESC_data"_s)->isVisible());
     QVERIFY(!control<QAction>(u"ASEC_data"_s)->isVisible());
-    // Commands of windows not built yet are there but cannot be run.
-    QVERIFY(!control<QAction>(u"N68"_s)->isEnabled());
+    QVERIFY(control<QAction>(u"N68"_s)->isEnabled());
     QVERIFY(control<QAction>(u"N38"_s)->isEnabled());
     QVERIFY(control<QPushButton>(u"BitBtn14"_s)->isEnabled());
 
@@ -538,6 +538,28 @@ void MainWindowTest::menuCommandsOpenTheirWindows()
     QCOMPARE(opened, window);
     // The access records are written again afterwards.
     QVERIFY(m_module->fwjl->isOpen());
+}
+
+void MainWindowTest::recordInputWindowFromTheMenu()
+{
+    start(u"clerk"_s, u"2"_s);
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(2);
+    const int records = m_module->khzl->recordCount();
+    test::ModalStep step([this](QWidget *window) {
+        QCOMPARE(window->objectName(), u"Tkhzl_inputw"_s);
+        // On the records, on a new record the clerk's name stamps.
+        QCOMPARE(control<QTabWidget>(u"PageControl1"_s)->currentIndex(), 0);
+        QCOMPARE(m_module->khzl->state(), data::ClientDataset::State::Insert);
+        QCOMPARE(m_module->khzl->fieldValue(u"录入"_s).toString(), u"clerk"_s);
+        QVERIFY(m_module->session().InputWindowOpen);
+    });
+    control<QAction>(u"N68"_s)->trigger();
+    QVERIFY(step.ran());
+    // Closed without typing: nothing is left to be saved as an empty record.
+    QCOMPARE(m_module->khzl->state(), data::ClientDataset::State::Browse);
+    QCOMPARE(m_module->khzl->recordCount(), records);
+    QVERIFY(!m_module->khzl->hasChanges());
+    QVERIFY(!m_module->session().InputWindowOpen);
 }
 
 void MainWindowTest::timePanelShowsTheServerClock()
