@@ -8,7 +8,7 @@
 
 namespace jianjie::entry::ui {
 
-// "客户分类字典编辑" (Tkhflzdw): the entries of one level of 数据分类 under the record's
+// "客户分类字典编辑": the entries of one level of 数据分类 under the record's
 // classification. A new entry takes the record's classification above its level; an entry
 // with sub-entries is neither renamed nor deleted.
 class ClassificationDictionaryWindow : public DictionaryWindow

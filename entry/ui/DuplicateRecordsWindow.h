@@ -11,7 +11,7 @@ namespace jianjie::entry::ui {
 class DBNavigator;
 class EditRows;
 
-// "重复记录显示窗口" (Tshow): the records the query input found (`s4`), one at a time in the
+// "重复记录显示窗口": the records the query input found (`s4`), one at a time in the
 // record input window's rows, read-only, with who entered and changed each; the navigator
 // moves through the matches.
 class DuplicateRecordsWindow : public platform::CentredDialog

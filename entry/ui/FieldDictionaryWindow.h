@@ -4,7 +4,7 @@
 
 namespace jianjie::entry::ui {
 
-// "字典管理" (Tzidianw): the ready-made values of one field, opened on `zidian` by
+// "字典管理": the ready-made values of one field, opened on `zidian` by
 // openDictionary(); a value added here belongs to that field.
 class FieldDictionaryWindow : public DictionaryWindow
 {

@@ -59,7 +59,7 @@ void fillFieldBox(QComboBox *box, const QStringList &fields, const QString &reme
     box->setCurrentIndex(chosen >= 0 ? chosen : (fields.isEmpty() ? -1 : 0));
 }
 
-void speedButtons(QWidget *window, int left, int top, const std::function<void()> &save,
+void entryButtons(QWidget *window, int left, int top, const std::function<void()> &save,
                   const std::function<void()> &chooseFields)
 {
     const struct {

@@ -31,7 +31,7 @@ QLabel *caption(const QString &text, const QPoint &at, QWidget *parent);
 // 宋体 at 14 pixels.
 QFont windowFont();
 
-// "查找" with the field box ComboBox1 and the value Edit3, at the top left of `window`.
+// "查找" with its field box and value, at the top left of `window`.
 struct SearchBar
 {
     QComboBox *fieldBox;
@@ -39,8 +39,8 @@ struct SearchBar
 };
 SearchBar searchBar(QWidget *window);
 
-// Panel6 at the top of the rows: "查询项目" with ComboBox2, the red query input Edit4
-// (disabled) and CheckBox2 "使用查询输入".
+// The panel at the top of the rows: "查询项目" with its field box, the red query input
+// (disabled) and "使用查询输入".
 struct QueryPanel
 {
     QWidget *panel;
@@ -53,8 +53,8 @@ QueryPanel queryPanel(QWidget *canvas, int width);
 // `fields` as the box's items, `remembered` chosen when it is one of them, else the first.
 void fillFieldBox(QComboBox *box, const QStringList &fields, const QString &remembered);
 
-// SpeedButton1 "保存", SpeedButton3 "选择项目编辑" and SpeedButton2 "返回" from `left` on.
-void speedButtons(QWidget *window, int left, int top, const std::function<void()> &save,
+// "保存", "选择项目编辑" and "返回" side by side from `left` on.
+void entryButtons(QWidget *window, int left, int top, const std::function<void()> &save,
                   const std::function<void()> &chooseFields);
 
 // Who entered and changed a record, when, and its secrecy level: objectName and field.

@@ -70,7 +70,7 @@ RecordInputWindow::RecordInputWindow(data::DataModule &module, RecordEntryDesk d
     connect(m_rows, &EditRows::textChanged, this, &RecordInputWindow::rowTextChanged);
     buildClassificationRow();
     buildStatusRow();
-    speedButtons(this, 372, 450, [this] { m_desk.save(); }, [this] { chooseFields(); });
+    entryButtons(this, 372, 450, [this] { m_desk.save(); }, [this] { chooseFields(); });
 }
 
 RecordInputWindow::~RecordInputWindow()

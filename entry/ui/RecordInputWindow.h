@@ -39,7 +39,7 @@ struct RecordEntryDesk
     std::function<bool()> multiTableResult;
 };
 
-// "客户数据录入" (Tkhzl_inputw): one row per field of the table's edit-field list, bound to the
+// "客户数据录入": one row per field of the table's edit-field list, bound to the
 // current record. Enter walks down the rows and on the last one starts the next record, or
 // with the query input saves and goes back to it; the query input shows the records that
 // already hold the typed text before a new one is started. Typed records stay in `khzl`

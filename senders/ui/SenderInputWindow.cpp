@@ -60,7 +60,7 @@ SenderInputWindow::SenderInputWindow(data::DataModule &module, search::SingleFie
     connect(m_rows, &entry::ui::EditRows::enterPressed, this, &SenderInputWindow::rowEntered);
 
     connect(m_rows, &entry::ui::EditRows::doubleClicked, this, &SenderInputWindow::rowDoubleClicked);
-    speedButtons(this, 372, 428, [this] { m_save(); }, [this] { chooseFields(); });
+    entryButtons(this, 372, 428, [this] { m_save(); }, [this] { chooseFields(); });
 }
 
 QWidget *SenderInputWindow::buildTopBar()
