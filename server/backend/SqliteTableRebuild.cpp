@@ -25,6 +25,21 @@ qint64 numberOf(const Value &value)
     return textOf(value).toLongLong();
 }
 
+// SQLite's affinity of a declared type: what its values are stored as.
+QChar affinityOf(const QString &declaredType)
+{
+    const QString type = declaredType.toUpper();
+    if (type.contains(u"INT"))
+        return u'i';
+    if (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"))
+        return u't';
+    if (type.isEmpty() || type.contains(u"BLOB"))
+        return u'b';
+    if (type.contains(u"REAL") || type.contains(u"FLOA") || type.contains(u"DOUB"))
+        return u'r';
+    return u'n';
+}
+
 bool containsWord(const QString &sql, const QString &word)
 {
     return sql.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word),
@@ -145,8 +160,16 @@ void SqliteTableRebuild::run(const dialect::TranslatedStatement::ColumnChange &c
         throw DatabaseError(QStringLiteral("ALTER COLUMN: the key column %1 keeps its type").arg(changed->name));
     if (change.textWidth > 0)
         refuseTooLong(table, changed->name, change.textWidth);
+    // Stored values stay as they are when the affinity does and no new NOT NULL needs checking.
+    const bool inPlace = affinityOf(changed->type) == affinityOf(change.type) && (changed->notNull || !change.notNull);
     changed->type = change.type;
     changed->notNull = change.notNull;
+    const bool autoincrement = containsWord(tableSql, QStringLiteral("autoincrement"));
+    const QStringList uniques = uniqueConstraints(table);
+    if (inPlace && uniques.isEmpty()) {
+        declare(table, createStatement(table, columns, uniques, autoincrement));
+        return;
+    }
 
     QStringList names;
     for (const TableColumn &column : std::as_const(columns))
@@ -156,9 +179,28 @@ void SqliteTableRebuild::run(const dialect::TranslatedStatement::ColumnChange &c
                                                    "AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY type, rowid"),
                                     {table}))
         schemaSql << textOf(row.at(0));
-    const bool autoincrement = containsWord(tableSql, QStringLiteral("autoincrement"));
-    copy(table, createStatement(table + QStringLiteral("_rebuild"), columns, uniqueConstraints(table), autoincrement),
+    copy(table, createStatement(table + QStringLiteral("_rebuild"), columns, uniques, autoincrement),
          names, schemaSql, sequence(table));
+}
+
+void SqliteTableRebuild::declare(const QString &table, const QString &createSql)
+{
+    const qint64 version = numberOf(rows(QStringLiteral("PRAGMA schema_version")).constFirst().at(0));
+    m_connection.executeNative(QStringLiteral("SAVEPOINT column_declaration"), {});
+    try {
+        m_connection.executeNative(QStringLiteral("PRAGMA writable_schema = ON"), {});
+        m_connection.executeNative(QStringLiteral("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2"),
+                                   {createSql, table});
+        // Every connection reads the schema again before its next statement.
+        m_connection.executeNative(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1), {});
+        m_connection.executeNative(QStringLiteral("PRAGMA writable_schema = OFF"), {});
+        m_connection.executeNative(QStringLiteral("RELEASE column_declaration"), {});
+    } catch (...) {
+        m_connection.executeNative(QStringLiteral("PRAGMA writable_schema = OFF"), {});
+        m_connection.executeNative(QStringLiteral("ROLLBACK TO column_declaration"), {});
+        m_connection.executeNative(QStringLiteral("RELEASE column_declaration"), {});
+        throw;
+    }
 }
 
 void SqliteTableRebuild::copy(const QString &table, const QString &createSql, const QStringList &columns,

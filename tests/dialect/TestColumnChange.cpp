@@ -108,8 +108,18 @@ void TestColumnChange::widenKeepsRowsIndexesAndRisingIds()
                           u"insert into %1 (联系人, 省市, 金额) values ('李四', '上海', 3)\r\n"
                           u"delete from %1 where ID = 3"_s.arg(table));
     QCOMPARE(indexCount(table), 2);
+    m_connection->execute(u"select top 0 * into 后来表 from 订单"_s);
+    const QStringList tables = m_connection->tableNames();
 
     m_connection->execute(u"alter Table %1 alter COLUMN  联系人 varchar(100) null"_s.arg(table));
+
+    // The table keeps its place: the first table is the one a desk opens at start.
+    QCOMPARE(m_connection->tableNames(), tables);
+    if (!m_database->isPostgres()) {
+        QList<ValueRow> check;
+        m_connection->queryNative(u"PRAGMA integrity_check"_s, {})->fetch(0, check);
+        QCOMPARE(textOf(check.constFirst().constFirst()), u"ok"_s);
+    }
 
     QCOMPARE(rows(u"select ID, 联系人, 省市, 金额 from %1 order by ID"_s.arg(table)),
              (QStringList{u"1|张三|北京|1.5"_s, u"2|O'Brien|NULL|2"_s}));
@@ -146,9 +156,14 @@ void TestColumnChange::narrowingBelowTheLongestTextIsRefused()
 
 void TestColumnChange::numberFieldChangesType()
 {
-    m_connection->execute(u"insert into 订单 (金额) values (7)"_s);
+    m_connection->execute(u"insert into 订单 (金额) values (7)\r\ninsert into 订单 (金额) values (9)\r\n"
+                          u"delete from 订单 where ID = 2"_s);
+    // Stored numbers change their type: on SQLite the table is copied.
     m_connection->execute(u"alter table 订单 alter column 金额 int not null"_s);
-    QCOMPARE(rows(u"select 金额 + 1 from 订单"_s), QStringList{u"8"_s});
+    QCOMPARE(rows(u"select ID, 金额 + 1 from 订单"_s), QStringList{u"1|8"_s});
+    QCOMPARE(indexCount(u"订单"_s), 2);
+    m_connection->execute(u"insert into 订单 (金额) values (3)"_s);
+    QCOMPARE(rows(u"select max(ID) from 订单"_s), QStringList{u"3"_s});
     bool refused = false;
     try {
         m_connection->execute(u"insert into 订单 (联系人) values ('无金额')"_s);
