@@ -1,6 +1,7 @@
 #include "MultiConditionWindow.h"
 
 #include "SavedConditions.h"
+#include "SearchDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,12 +44,7 @@ MultiConditionWindow::MultiConditionWindow(const QStringList &fields, const QStr
     , m_fields(fields)
     , m_run(std::move(run))
 {
-    setObjectName(u"TsearchAll"_s);
-    setWindowTitle(u"多条件查询窗口"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    QFont font(u"宋体"_s);
-    font.setPixelSize(12);
-    setFont(font);
+    setUpSearchDialog(this, u"TsearchAll"_s, u"多条件查询窗口"_s);
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"ScrollBox1"_s);

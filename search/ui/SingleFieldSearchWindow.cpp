@@ -1,5 +1,6 @@
 #include "SingleFieldSearchWindow.h"
 
+#include "SearchDialog.h"
 #include "SingleFieldSearch.h"
 
 #include <QComboBox>
@@ -22,12 +23,7 @@ SingleFieldSearchWindow::SingleFieldSearchWindow(const QStringList &fields, sear
     , m_search(search)
     , m_run(std::move(run))
 {
-    setObjectName(u"Tsearch_one_Fieldw"_s);
-    setWindowTitle(u"单项内容查询"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    QFont font(u"宋体"_s);
-    font.setPixelSize(12);
-    setFont(font);
+    setUpSearchDialog(this, u"Tsearch_one_Fieldw"_s, u"单项内容查询"_s);
 
     auto *fieldCaption = new QLabel(u"项目选择"_s);
     fieldCaption->setObjectName(u"Label1"_s);

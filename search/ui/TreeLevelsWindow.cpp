@@ -1,9 +1,10 @@
 #include "TreeLevelsWindow.h"
 
 #include "ListFile.h"
-#include "Prompter.h"
 #include "ProgramDir.h"
+#include "Prompter.h"
 #include "QueryTreeFile.h"
+#include "SearchDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,12 +29,7 @@ TreeLevelsWindow::TreeLevelsWindow(const QString &table, const QStringList &fiel
     , m_levels(new QListWidget)
     , m_fields(new QListWidget)
 {
-    setObjectName(u"Tkhlbw"_s);
-    setWindowTitle(u"客户列表窗口设置"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    QFont font(u"宋体"_s);
-    font.setPixelSize(12);
-    setFont(font);
+    setUpSearchDialog(this, u"Tkhlbw"_s, u"客户列表窗口设置"_s);
 
     m_levels->setObjectName(u"ListBox1"_s);
     m_fields->setObjectName(u"ListBox2"_s);

@@ -5,6 +5,7 @@
 #include "RecordSaver.h"
 #include "SavedConditions.h"
 #include "ServerFixture.h"
+#include "ShownContacts.h"
 #include "TestMain.h"
 
 using namespace jianjie;
@@ -45,7 +46,6 @@ private slots:
 private:
     // A desk for `user` with a browser on 客户基本数据.
     void openDesk(const QString &user);
-    QStringList shownNames() const;
     MultiConditionSearch::Outcome search(const QStringList &tables, const QList<ConditionRow> &rows);
 
     std::unique_ptr<QTemporaryDir> m_programDir;
@@ -97,16 +97,6 @@ void MultiConditionSearchTest::openDesk(const QString &user)
     QCOMPARE(m_browser->openTable(u"客户基本数据"_qs), records::RecordBrowser::Open::Opened);
 }
 
-QStringList MultiConditionSearchTest::shownNames() const
-{
-    const data::ClientDataset &rows = *m_desk->module.khzl;
-    QStringList names;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        names << rows.value(row, rows.fieldIndex(u"联系人"_qs)).toString();
-    names.sort();
-    return names;
-}
-
 MultiConditionSearch::Outcome MultiConditionSearchTest::search(const QStringList &tables, const QList<ConditionRow> &rows)
 {
     return m_search->search(tables, rows, m_browser->fieldNames());
@@ -133,7 +123,7 @@ void MultiConditionSearchTest::restrictedUserSeesWhatGroupAndLevelAllow()
     openDesk(u"张三"_qs);
     QCOMPARE(search({u"客户基本数据"_qs}, rows), MultiConditionSearch::Outcome::Searched);
     QVERIFY(m_desk->module.session().QueryMode);
-    QCOMPARE(shownNames(), names);
+    QCOMPARE(test::shownContacts(*m_desk->module.khzl), names);
     QVERIFY(!m_saver->multiTableResult);
 }
 
@@ -142,7 +132,7 @@ void MultiConditionSearchTest::noConditionUnrestrictedSearchesEverythingUpToTheL
     openDesk(u"admin"_qs);
     QCOMPARE(search({u"客户基本数据"_qs}, {{-1, u"联系人"_qs, SearchOperator::Contains, QString(), -1, false}}),
              MultiConditionSearch::Outcome::Searched);
-    QCOMPARE(shownNames(), (QStringList{u"别人的"_qs, u"同组"_qs, u"名字里含组名"_qs, u"所有人"_qs, u"所有人加组"_qs,
+    QCOMPARE(test::shownContacts(*m_desk->module.khzl), (QStringList{u"别人的"_qs, u"同组"_qs, u"名字里含组名"_qs, u"所有人"_qs, u"所有人加组"_qs,
                                         u"组名在列中"_qs, u"自己"_qs}));
     QCOMPARE(m_browser->baseQuery(), (QStringList{u"select  * from 客户基本数据"_qs, u"where 密级<=0"_qs}));
 }
@@ -213,7 +203,7 @@ void MultiConditionSearchTest::refusals()
     QCOMPARE(m_desk->prompter.messages(), QStringList{message});
     // The last result stays.
     QVERIFY(m_desk->module.session().QueryMode);
-    QCOMPARE(shownNames(), QStringList{u"自己"_qs});
+    QCOMPARE(test::shownContacts(*m_desk->module.khzl), QStringList{u"自己"_qs});
 }
 
 void MultiConditionSearchTest::conditionsComeBack()

@@ -5,6 +5,7 @@
 #include "RecordBrowser.h"
 #include "RecordSaver.h"
 #include "ServerFixture.h"
+#include "ShownContacts.h"
 #include "TestMain.h"
 
 using namespace jianjie;
@@ -32,7 +33,6 @@ private slots:
     void outdatedTree();
 
 private:
-    QStringList shownNames() const;
     QueryTreeBuilder::Outcome build(const QStringList &levels, QueryTreeData &tree)
     {
         return QueryTreeBuilder(m_desk->module).build(u"客户基本数据"_qs, levels, m_browser->fieldNames(), tree);
@@ -88,16 +88,6 @@ void QueryTreeJobsTest::cleanup()
     m_desk.reset();
     m_server.reset();
     settings::ProgramDir::setRoot({});
-}
-
-QStringList QueryTreeJobsTest::shownNames() const
-{
-    const data::ClientDataset &rows = *m_desk->module.khzl;
-    QStringList names;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        names << rows.value(row, rows.fieldIndex(u"联系人"_qs)).toString();
-    names.sort();
-    return names;
 }
 
 void QueryTreeJobsTest::fiveLevelsBuildFourAndSaveThem()
@@ -177,7 +167,7 @@ void QueryTreeJobsTest::nodeSearchesWithItsAncestors()
     connect(&search, &QueryTreeSearch::statusMessage, this, [&](const QString &text) { statuses << text; });
     QCOMPARE(search.search(u"客户基本数据"_qs, fiveLevels.mid(0, 4), m_browser->fieldNames(), path),
              QueryTreeSearch::Outcome::Searched);
-    QCOMPARE(shownNames(), names);
+    QCOMPARE(test::shownContacts(*m_desk->module.khzl), names);
     QCOMPARE(statuses.constLast(), status);
     QVERIFY(m_desk->module.session().QueryMode);
     QCOMPARE(m_desk->column(u"select * from 访问记录"_qs, u"访问内容"_qs), QStringList{u"查询数据表文件:客户基本数据"_qs});
@@ -194,7 +184,7 @@ void QueryTreeJobsTest::nodeSearchesWithTheLevelsTheTreeWasBuiltWith()
     QueryTreeSearch search(m_desk->module, *m_browser, *m_saver);
     QCOMPARE(search.search(u"客户基本数据"_qs, read->levels, m_browser->fieldNames(), {u"圆通"_qs, u"浙江"_qs}),
              QueryTreeSearch::Outcome::Searched);
-    QCOMPARE(shownNames(), QStringList{u"d"_qs});
+    QCOMPARE(test::shownContacts(*m_desk->module.khzl), QStringList{u"d"_qs});
 }
 
 void QueryTreeJobsTest::outdatedTree_data()

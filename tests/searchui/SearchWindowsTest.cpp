@@ -7,6 +7,7 @@
 #include "SavedConditions.h"
 #include "SearchCommands.h"
 #include "ServerFixture.h"
+#include "ShownContacts.h"
 #include "TestMain.h"
 #include "TreeLevelsWindow.h"
 
@@ -263,12 +264,7 @@ void SearchWindowsTest::restrictedF2SearchShowsOnlyWhatTheGroupMaySee()
         child<QPushButton>(window, u"BitBtn4"_qs)->click();
     });
     f2->trigger();
-    const data::ClientDataset &rows = *m_desk->module.khzl;
-    QStringList names;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        names << rows.value(row, rows.fieldIndex(u"联系人"_qs)).toString();
-    names.sort();
-    QCOMPARE(names, (QStringList{u"可见"_qs, u"自己的"_qs}));
+    QCOMPARE(test::shownContacts(*m_desk->module.khzl), (QStringList{u"可见"_qs, u"自己的"_qs}));
     QVERIFY(m_desk->module.session().QueryMode);
 }
 
