@@ -5,6 +5,8 @@
 #include "SearchCondition.h"
 #include "SqlText.h"
 
+#include <QScopeGuard>
+
 namespace jianjie::entry {
 
 QStringList QueryInputMatch::query(const QString &table, const QString &field, const QString &text)
@@ -18,6 +20,8 @@ int QueryInputMatch::find(data::DataModule &module, const QString &table, const 
 {
     data::ClientDataset &matches = *module.s4;
     matches.close();
+    // The scratch dataset keeps its own packets for whoever uses it next.
+    const auto restore = qScopeGuard([&matches, packets = matches.packetRecords()] { matches.setPacketRecords(packets); });
     matches.setPacketRecords(PacketRows);
     module.openQuery(matches, query(table, field, text));
     // At most MaxMatches rows: all of them, so the count is the whole answer.

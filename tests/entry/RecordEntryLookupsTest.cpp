@@ -142,8 +142,9 @@ void RecordEntryLookupsTest::queryFindsAtMostAHundred()
 {
     QCOMPARE(QueryInputMatch::query(matchTable, u"买家昵称"_s, u"5%"_s),
              (QStringList{u"select top 100 * from 查重表"_s, u"where 买家昵称 like '%5[%]%'"_s}));
+    const int packets = m_desk->module.s4->packetRecords();
     QCOMPARE(QueryInputMatch::find(m_desk->module, matchTable, u"买家昵称"_s, u"同名"_s), 100);
-    QCOMPARE(m_desk->module.s4->packetRecords(), 10);
+    QCOMPARE(m_desk->module.s4->packetRecords(), packets);
 }
 
 void RecordEntryLookupsTest::classificationsLevelByLevel_data()
