@@ -1,6 +1,7 @@
 #include "DataServer.h"
 
 #include "AccountPasswords.h"
+#include "ConnectionListener.h"
 #include "DataServiceImpl.h"
 #include "Seed.h"
 
@@ -23,6 +24,7 @@ struct DataServer::Private {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SessionRegistry> sessions;
     std::unique_ptr<DataServiceImpl> service;
+    std::unique_ptr<ConnectionListener> listener;
     std::unique_ptr<grpc::Server> server;
     int boundPort = 0;
 
@@ -90,14 +92,15 @@ void DataServer::start()
     d->service = std::make_unique<DataServiceImpl>(*d->sessions, d->options.port < 0);
 
     grpc::ServerBuilder builder;
+    std::unique_ptr<grpc::experimental::ExternalConnectionAcceptor> acceptor;
     if (d->options.port >= 0) {
-        const QString address = d->options.listenAddress + u':' + QString::number(d->options.port);
-        builder.AddListeningPort(address.toStdString(), credentials(d->options), &d->boundPort);
+        d->listener = std::make_unique<ConnectionListener>(d->options.listenAddress, d->options.port);
+        d->boundPort = d->listener->port();
+        acceptor = builder.experimental().AddExternalConnectionAcceptor(
+            grpc::ServerBuilder::experimental_type::ExternalConnectionType::FROM_FD, credentials(d->options));
     }
     builder.SetMaxReceiveMessageSize(d->options.maxRequestBytes);
     builder.SetMaxSendMessageSize(-1);
-    // One port, one owner: a second server on the same port must fail, not share it.
-    builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
     // A connection that never finishes its handshake, or sits without calls, or whose peer
     // vanished, is closed, so that connections left behind cannot use up the server's files.
     builder.AddChannelArgument(GRPC_ARG_SERVER_HANDSHAKE_TIMEOUT_MS, 10000);
@@ -111,11 +114,13 @@ void DataServer::start()
     builder.SetResourceQuota(quota);
     builder.RegisterService(d->service.get());
     d->server = builder.BuildAndStart();
-    if (!d->server || (d->options.port >= 0 && d->boundPort == 0))
-        throw std::runtime_error(QStringLiteral("cannot listen on %1:%2 (port in use or not permitted)")
+    if (!d->server)
+        throw std::runtime_error(QStringLiteral("cannot start the service on %1:%2")
                                      .arg(d->options.listenAddress)
                                      .arg(d->options.port)
                                      .toStdString());
+    if (d->listener)
+        d->listener->start(std::move(acceptor));
 
     d->reaper = std::thread([p = d.get()] {
         const std::chrono::seconds idle(p->options.idleTimeoutSeconds);
@@ -142,6 +147,8 @@ void DataServer::shutdown()
     d->reaperWake.notify_all();
     if (d->reaper.joinable())
         d->reaper.join();
+    if (d->listener)
+        d->listener->stop();
     if (d->server) {
         d->server->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
         d->server->Wait();
