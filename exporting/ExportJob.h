@@ -14,7 +14,8 @@ namespace jianjie::exporting {
 // Writes the whole listing of a record table or of a query result into workbooks or CSV
 // files: a query of its own reads the chosen fields in ID order, packet by packet, and the
 // files are split by the records actually written. Only a complete export gives the files
-// their names and leaves an access record. UI thread only.
+// their names and leaves an access record. UI thread only; the files are written on a thread
+// of their own while the next packet comes.
 class ExportJob {
 public:
     struct Request {

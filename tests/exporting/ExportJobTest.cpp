@@ -211,8 +211,14 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(qint64, records);
         makeOrders(m_server->host(), u"小表"_s, 5);
-        if (!longNote.isEmpty())
-            test::runAsOtherDesk(m_server->host(), {u"update 小表 set 备注 = '%1' where ID = 3"_s.arg(QString(40000, u'长'))});
+        if (!longNote.isEmpty()) {
+            QVERIFY(m_desk->open(u"小表"_s));
+            data::ClientDataset &records = *m_desk->module.khzl;
+            QVERIFY(records.moveTo(2));
+            QVERIFY(records.edit());
+            records.setFieldValue(longNote, QString(40000, u'长'));
+            QCOMPARE(m_desk->module.saveDataset(records), 0);
+        }
         QFile old(m_dir->filePath(u"out.xlsx"_s));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("earlier export");
