@@ -36,8 +36,12 @@ QString StatementPolicy::permitted(const QString &tsql)
         throw RightsRefusal(RefusalText::unknown);
     }
     QList<Edit> edits;
-    for (const StatementFacts &facts : analysis.statements)
+    m_madeInText.clear();
+    for (const StatementFacts &facts : analysis.statements) {
         check(facts, &edits);
+        if (facts.kind == Kind::CreateTable || facts.kind == Kind::SelectInto)
+            m_madeInText += facts.written;
+    }
     std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin > b.begin; });
     QString text = tsql;
     for (const Edit &edit : std::as_const(edits))
@@ -131,8 +135,15 @@ QStringList StatementPolicy::writeConditions(const StatementFacts &facts, qsizet
     case Kind::SelectInto:
         m_rights.require(QStringLiteral("创建新表"), RefusalText::createTable);
         return {};
-    case Kind::AlterTable:
     case Kind::CreateIndex:
+        // The indexes of a table made by the same text belong to making it.
+        if (m_madeInText.contains(table, Qt::CaseInsensitive)) {
+            m_rights.require(QStringLiteral("创建新表"), RefusalText::createTable);
+            return {};
+        }
+        m_rights.require(QStringLiteral("修改结构"), RefusalText::alterTable);
+        return {};
+    case Kind::AlterTable:
     case Kind::DropIndex:
         m_rights.require(QStringLiteral("修改结构"), RefusalText::alterTable);
         return {};

@@ -35,6 +35,7 @@ private:
 
     SessionRights m_rights;
     TableKinds m_tables;
+    QStringList m_madeInText;  // tables the statements checked so far make
 };
 
 } // namespace jianjie::server

@@ -29,6 +29,7 @@ private slots:
     void cleanup() { m_served.stop(); }
 
     void newTableHasTheTemplatesFieldsIndexesAndAccessRecord();
+    void createRightAloneMakesTheTableWithItsIndexes();
     void newTableRefused_data();
     void newTableRefused();
     void withoutRightsNothingIsAsked();
@@ -110,6 +111,15 @@ void TableMaintenanceTest::newTableHasTheTemplatesFieldsIndexesAndAccessRecord()
     test::runAsOtherDesk(m_served.host(), {u"insert into 春季订单 (联系人) values ('甲')"_s,
                                            u"insert into 春季订单 (联系人) values ('乙')"_s});
     QCOMPARE(desk.number(u"select max(ID) as count1 from 春季订单"_s), 2);
+}
+
+void TableMaintenanceTest::createRightAloneMakesTheTableWithItsIndexes()
+{
+    m_served.addAccount(u"孙建表"_s, u"建表组"_s, {u"创建新表"_s});
+    Desk desk(m_served.host(), u"孙建表"_s, TablesServer::password);
+    QVERIFY(TableMaintenance(desk.module).createTable([] { return u"夏季订单"_s; }));
+    QCOMPARE(m_served.indexCount(u"夏季订单"_s), 16);
+    QCOMPARE(m_served.prompter().messages(), QStringList{});
 }
 
 void TableMaintenanceTest::newTableRefused_data()
