@@ -166,7 +166,7 @@ PasswordChange::Outcome passwordOutcome(const std::function<void()> &call)
         switch (e.error().kind) {
         case ServiceErrorKind::WrongAccount:
             return PasswordChange::Outcome::WrongOldPassword;
-        case ServiceErrorKind::SessionLost:
+        case ServiceErrorKind::NotPermitted:
             return PasswordChange::Outcome::NotPermitted;
         case ServiceErrorKind::TooManyAttempts:
             return PasswordChange::Outcome::TooManyAttempts;

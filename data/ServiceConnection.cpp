@@ -89,7 +89,8 @@ ServiceErrorKind kindOf(const grpc::Status &status)
     case grpc::StatusCode::UNAVAILABLE:
     case grpc::StatusCode::DEADLINE_EXCEEDED:
     case grpc::StatusCode::CANCELLED: return ServiceErrorKind::Unreachable;
-    case grpc::StatusCode::PERMISSION_DENIED: return ServiceErrorKind::SessionLost;
+    case grpc::StatusCode::PERMISSION_DENIED:
+        return status.error_details() == rpc::noSessionDetail ? ServiceErrorKind::SessionLost : ServiceErrorKind::NotPermitted;
     default: return ServiceErrorKind::Refused;
     }
 }

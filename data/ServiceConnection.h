@@ -55,7 +55,8 @@ enum class ServiceErrorKind {
     None,
     WrongAccount,      // wrong user or password (also a wrong old password when changing it)
     Unreachable,
-    SessionLost,       // the session ended, or its user may not make the call
+    SessionLost,       // the session ended
+    NotPermitted,      // the session's rights forbid the call; the message says which right
     Refused,
     TooManyAttempts,   // failed logins of the account or from this desk are being slowed
     ServerFull,        // the server, or the account, holds as many sessions as it may

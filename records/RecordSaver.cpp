@@ -5,6 +5,7 @@
 #include "RecordBrowser.h"
 #include "SqlText.h"
 #include "DataModule.h"
+#include "ServiceConnection.h"
 
 namespace jianjie::records {
 
@@ -166,6 +167,11 @@ RecordSaver::Save RecordSaver::saveRecords()
             return Save::Refused;
         }
         m_browser.pageSaved();
+    } catch (const data::ServiceException &e) {
+        // The server names the right it holds the save to, in the desk's own words.
+        m_module.showMessage(e.error().kind == data::ServiceErrorKind::NotPermitted ? e.error().message
+                                                                                   : QStringLiteral("保存数据失败！"));
+        return Save::Failed;
     } catch (const std::exception &) {
         m_module.showMessage(QStringLiteral("保存数据失败！"));
         return Save::Failed;

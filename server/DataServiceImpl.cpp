@@ -6,6 +6,7 @@
 #include "RightsRefusal.h"
 #include "ServerMethods.h"
 #include "StatementPolicy.h"
+#include "StatusDetails.h"
 
 namespace jianjie::server {
 
@@ -35,7 +36,7 @@ grpc::Status DataServiceImpl::withSession(grpc::ServerContext *context, const st
 {
     const std::shared_ptr<Session> session = m_sessions.find(text(token));
     if (!session)
-        return failure(grpc::StatusCode::PERMISSION_DENIED, QStringLiteral("no such session; log in again"));
+        return grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "no such session; log in again", rpc::noSessionDetail);
     std::lock_guard lock(session->mutex);
     session->settle();
     session->touch();

@@ -1,6 +1,7 @@
 #include "Desk.h"
 #include "ScriptedPrompter.h"
 #include "ServerFixture.h"
+#include "ServiceConnection.h"
 #include "SqlText.h"
 #include "TestMain.h"
 
@@ -22,6 +23,7 @@ private slots:
 
     void secondSaveOfTheSameRowIsRefused();
     void lostConnectionKeepsEdits();
+    void saveHeldToARightNamesIt();
     void valuesSurviveSaveAndReload_data();
     void valuesSurviveSaveAndReload();
     void carryOverWritesChangedAddedAndDeletedRows_data();
@@ -167,6 +169,32 @@ void RecordSaverTest::lostConnectionKeepsEdits()
     QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("保存数据失败！")});
     QCOMPARE(khzl.changeCount(), 1);
     QCOMPARE(khzl.fieldValue(contact).toString(), QStringLiteral("断线前"));
+}
+
+void RecordSaverTest::saveHeldToARightNamesIt()
+{
+    // A clerk who may change only their own records, on a row that was theirs when loaded.
+    {
+        data::ServiceConnection admin;
+        admin.setHost(m_server->host());
+        admin.open(QStringLiteral("admin"), QStringLiteral("1"), QString());
+        admin.execute(QStringLiteral("runsql_dp"),
+                      data::SqlText::lines({QStringLiteral("insert into 组权限 (组名,录入数据,修改数据) values ('录入组',1,1)"),
+                                            QStringLiteral("insert into 员工账号 (用户名称,所属组名) values ('张三','录入组')"),
+                                            QStringLiteral("update %1 set 录入='张三' where ID=3").arg(demoTable)}));
+        admin.setPassword(QStringLiteral("张三"), QStringLiteral("Zs-2026"));
+    }
+    Desk clerk(m_server->host(), QStringLiteral("张三"), QStringLiteral("Zs-2026"));
+    QVERIFY(clerk.open(demoTable));
+    ClientDataset &khzl = *clerk.module.khzl;
+    editRow(khzl, 3, contact, QStringLiteral("张三改"));
+
+    // Meanwhile the row is handed to another clerk; the server holds the save to the right.
+    test::runAsOtherDesk(m_server->host(), {QStringLiteral("update %1 set 录入='王五' where ID=3").arg(demoTable)});
+    QCOMPARE(clerk.saver.saveRecords(), RecordSaver::Save::Failed);
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("无权修改他人数据！")});
+    QCOMPARE(khzl.changeCount(), 1);
+    QCOMPARE(clerk.valueOf(demoTable, 3, QStringLiteral("录入")).toString(), QStringLiteral("王五"));
 }
 
 void RecordSaverTest::valuesSurviveSaveAndReload_data()

@@ -238,8 +238,8 @@ void AccountPasswordTest::clerkCannotSetPasswords()
     admin->setPassword(u"小李"_s, u"li-2024"_s);
 
     auto clerk = logIn(fixture.host(), u"小李"_s, u"li-2024"_s);
-    QCOMPARE(errorOf([&] { clerk->setPassword(seed::defaultUserName(), u"taken"_s); }), ServiceErrorKind::SessionLost);
-    QCOMPARE(errorOf([&] { clerk->setPassword(u"小李"_s, u"mine"_s); }), ServiceErrorKind::SessionLost);
+    QCOMPARE(errorOf([&] { clerk->setPassword(seed::defaultUserName(), u"taken"_s); }), ServiceErrorKind::NotPermitted);
+    QCOMPARE(errorOf([&] { clerk->setPassword(u"小李"_s, u"mine"_s); }), ServiceErrorKind::NotPermitted);
     QCOMPARE(loginError(fixture.host(), seed::defaultUserName(), u"taken"_s), ServiceErrorKind::WrongAccount);
     QCOMPARE(loginError(fixture.host(), seed::defaultUserName(), seed::defaultPassword()), ServiceErrorKind::None);
     // The clerk's own session still works after the refusal.

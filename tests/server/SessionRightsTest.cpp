@@ -259,14 +259,14 @@ private:
     std::unique_ptr<server::DataServer> m_server;
 };
 
-// The refusal of a call: its message when the server refused it for a missing right
-// (PERMISSION_DENIED, which the client takes for a lost session), else what went wrong.
+// The refusal of a call: its message when the server refused it for a missing right, else
+// what went wrong.
 QString refusalOf(const std::function<void()> &call)
 {
     try {
         call();
     } catch (const ServiceException &e) {
-        if (e.error().kind == data::ServiceErrorKind::SessionLost)
+        if (e.error().kind == data::ServiceErrorKind::NotPermitted)
             return e.error().message;
         return u"other failure: "_s + e.error().message;
     }
