@@ -33,10 +33,19 @@ bool RecordSaver::chooseTable(const QString &table)
     return open == RecordBrowser::Open::Opened;
 }
 
+bool RecordSaver::readOnlyResult()
+{
+    // Several tables' rows share IDs; a change could not be told which record it meant.
+    if (!multiTableResult || !m_module.session().QueryMode)
+        return false;
+    m_module.showMessage(QStringLiteral("查询多表时，不能修改数据！"));
+    return true;
+}
+
 bool RecordSaver::add()
 {
     ClientDataset &khzl = *m_module.khzl;
-    if (!khzl.isOpen())
+    if (!khzl.isOpen() || readOnlyResult())
         return false;
     try {
         return khzl.append();
@@ -48,7 +57,7 @@ bool RecordSaver::add()
 bool RecordSaver::deleteCurrent()
 {
     ClientDataset &khzl = *m_module.khzl;
-    if (!khzl.isOpen() || (khzl.isEmpty() && khzl.state() != ClientDataset::State::Insert))
+    if (!khzl.isOpen() || (khzl.isEmpty() && khzl.state() != ClientDataset::State::Insert) || readOnlyResult())
         return false;
     try {
         return khzl.deleteRecord();
@@ -66,7 +75,7 @@ bool RecordSaver::deleteCurrentRecord()
 int RecordSaver::deleteSelected(const QList<int> &rows)
 {
     ClientDataset &khzl = *m_module.khzl;
-    if (!khzl.isOpen() || rows.isEmpty())
+    if (!khzl.isOpen() || rows.isEmpty() || readOnlyResult())
         return 0;
     m_module.refreshServerClock();
     if (!m_module.confirm(QStringLiteral("删除当前选中的%1条记录?").arg(rows.size())))
@@ -101,7 +110,7 @@ int RecordSaver::deleteSelected(const QList<int> &rows)
 bool RecordSaver::deleteAll(bool tableSelected)
 {
     m_module.refreshServerClock();
-    if (!m_module.right(QStringLiteral("清空数据")) || m_module.session().CurrentTable.isEmpty())
+    if (!m_module.right(QStringLiteral("清空数据")) || m_module.session().CurrentTable.isEmpty() || readOnlyResult())
         return false;
     if (!tableSelected) {
         m_browser.openFirstPage();

@@ -66,6 +66,8 @@ public:
     bool multiTableResult = false;
 
 private:
+    // A result of several tables is only looked at: says so and returns true.
+    bool readOnlyResult();
     // Posts a pending edit; true when the page's change log is not empty.
     bool pageHoldsChanges();
 

@@ -155,8 +155,14 @@ void MultiConditionSearchTest::tablesWithColumnsInAnotherOrderKeepTheirValues()
         provinces.insert(rows.value(row, rows.fieldIndex(u"联系人"_qs)).toString(),
                          rows.value(row, rows.fieldIndex(u"省市"_qs)).toString());
     QCOMPARE(provinces, (QMap<QString, QString>{{u"甲一"_qs, u"浙江"_qs}, {u"乙一"_qs, u"北京"_qs}}));
-    // Both rows are ID 1: such a result is only looked at, never saved back.
+    // Both rows are ID 1: such a result is only looked at, never changed or saved back.
     QVERIFY(m_saver->multiTableResult);
+    QVERIFY(!m_saver->add());
+    QVERIFY(!m_saver->deleteCurrent());
+    QVERIFY(!m_saver->deleteAll(true));
+    QCOMPARE(m_desk->prompter.messages(), QStringList(3, u"查询多表时，不能修改数据！"_qs));
+    QCOMPARE(rows.recordCount(), 2);
+    QCOMPARE(m_desk->number(u"select count(*) as count1 from 甲表"_qs), 1);
     QCOMPARE(m_desk->module.session().CurrentTable, u"甲表"_qs);
     const QString sql = m_desk->column(u"select * from 访问记录 where 访问内容='综合查询数据:甲表'"_qs, u"sql语句"_qs).value(0);
     QCOMPARE(sql.count(u"\r\nunion\r\n"_qs), 1);
