@@ -1,4 +1,7 @@
 #include "AdminDesk.h"
+#include "ConditionValueLists.h"
+#include "DefaultCopy.h"
+#include "ListFile.h"
 #include "MultiConditionSearch.h"
 #include "ProgramDir.h"
 #include "RecordBrowser.h"
@@ -42,6 +45,7 @@ private slots:
     void refusals_data();
     void refusals();
     void conditionsComeBack();
+    void valueListsOfThePresetFields();
 
 private:
     // A desk for `user` with a browser on 客户基本数据.
@@ -235,6 +239,28 @@ void MultiConditionSearchTest::conditionsComeBack()
     // A row the files have no line for keeps what it had.
     QVERIFY(restored.last().field.isEmpty());
     QCOMPARE(restored.last().openBracket, -1);
+}
+
+void MultiConditionSearchTest::valueListsOfThePresetFields()
+{
+    test::runAsOtherDesk(m_server->host(), {u"delete from 数据字典"_qs, u"delete from 数据分类"_qs,
+                                            u"insert into 数据字典 (字段名称,字典内容) values ('付款方式','网银')"_qs,
+                                            u"insert into 数据字典 (字段名称,字典内容) values ('付款方式','现金')"_qs,
+                                            u"insert into 数据字典 (字段名称,字典内容) values ('省市','北京')"_qs,
+                                            u"insert into 数据分类 (数据分类1,数据分类2) values ('老客户','甲')"_qs,
+                                            u"insert into 数据分类 (数据分类1,数据分类2) values ('老客户','乙')"_qs});
+    QVERIFY(QDir(m_programDir->path()).mkpath(u"set"_qs));
+    QVERIFY(settings::ListFile::write(settings::DefaultCopy::tablePath(u"客户基本数据"_qs, u"khzlFieldList_select.dat"_qs),
+                                      {u"付款方式"_qs}));
+    openDesk(u"admin"_qs);
+    search::ConditionValueLists lists(m_desk->module, u"客户基本数据"_qs);
+    QStringList payments = lists.valuesFor(u"付款方式"_qs).value_or(QStringList{u"none"_qs});
+    payments.sort();
+    QCOMPARE(payments, (QStringList{u"现金"_qs, u"网银"_qs}));
+    // In the dictionary but not a selection field: a plain box.
+    QCOMPARE(lists.valuesFor(u"省市"_qs), std::nullopt);
+    QCOMPARE(lists.valuesFor(u"数据分类1"_qs), std::optional<QStringList>(QStringList{u"老客户"_qs}));
+    QCOMPARE(lists.valuesFor(u"数据分类2"_qs), std::optional<QStringList>(QStringList{}));
 }
 
 JIANJIE_TEST_MAIN_CORE(MultiConditionSearchTest)
