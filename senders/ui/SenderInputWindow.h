@@ -23,7 +23,7 @@ class EditRows;
 
 namespace jianjie::senders::ui {
 
-// "录入发信人数据" (Tfxrinputw): one row per field of the sender field list, bound to the
+// "录入发信人数据": one row per field of the sender field list, bound to the
 // current sender. Enter walks down the rows, fills province and county from the postal code,
 // and on the last row starts the next sender or saves. Typed senders stay in `me` until saved.
 class SenderInputWindow : public entry::ui::InputWindow
