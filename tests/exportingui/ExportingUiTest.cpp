@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace jianjie;
@@ -223,6 +225,33 @@ private slots:
         QCOMPARE(m_prompter->questions(), QStringList{u"名录数据已经修改，是否保存再继续?"_s});
         QCOMPARE(readBack(u"out.csv"_s).value(1), (QStringList{u"0001"_s, save ? u"000100"_s : u"010010"_s, u"张三"_s}));
         QCOMPARE(desk.module.khzl->hasChanges(), !save);
+    }
+
+    // 取消 in the progress window: no file, no access record, and the clerk is told so.
+    void cancelledInTheProgressWindow()
+    {
+        QStringList grow;
+        for (int round = 0; round < 13; ++round)
+            grow << u"insert into 小表 (订单编号, 邮政编码, 联系人) select 订单编号, 邮政编码, 联系人 from 小表"_s;
+        test::runAsAdministrator(m_server->host(), grow);
+        test::Desk desk(m_server->host());
+        records::ui::RecordPage records(desk.module);
+        QVERIFY(records.chooseTable(u"小表"_s));
+        ExportChoices choices;
+        m_prompter->answerSaveFile(m_dir->filePath(u"out.xlsx"_s));
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, this, [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *progress = qobject_cast<QProgressDialog *>(widget))
+                    progress->cancel();
+            }
+        });
+        cancel.start(0);
+        QVERIFY(exportListing(desk, records, choices));
+        QCOMPARE(m_prompter->messages(), QStringList{u"导出已取消，没有生成文件。"_s});
+        QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(m_status.constLast(), QString());
+        QCOMPARE(accessRecords(desk), 0);
     }
 
     void stopsEarly_data()
