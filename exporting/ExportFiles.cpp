@@ -22,6 +22,15 @@ QString extensionOf(FileFormat format) { return format == FileFormat::Csv ? u".c
 
 std::filesystem::path fsPath(const QString &path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
+QString basePath(const QString &chosenPath)
+{
+    for (const QString &extension : knownExtensions) {
+        if (chosenPath.endsWith(extension, Qt::CaseInsensitive))
+            return chosenPath.chopped(extension.size());
+    }
+    return chosenPath;
+}
+
 } // namespace
 
 qint64 ExportFiles::recordsPerFile(int limit)
@@ -33,15 +42,6 @@ qint64 ExportFiles::recordsPerFile(int limit)
 FileFormat ExportFiles::formatOf(const QString &chosenPath)
 {
     return chosenPath.endsWith(u".csv"_s, Qt::CaseInsensitive) ? FileFormat::Csv : FileFormat::Xlsx;
-}
-
-QString ExportFiles::basePath(const QString &chosenPath)
-{
-    for (const QString &extension : knownExtensions) {
-        if (chosenPath.endsWith(extension, Qt::CaseInsensitive))
-            return chosenPath.chopped(extension.size());
-    }
-    return chosenPath;
 }
 
 QString ExportFiles::fileName(const QString &chosenPath, bool numbered, int number)

@@ -16,10 +16,9 @@ public:
     static qint64 recordsPerFile(int limit);
     // .csv writes CSV; everything else a workbook.
     static FileFormat formatOf(const QString &chosenPath);
-    // The chosen path without its .xlsx, .xls or .csv extension.
-    static QString basePath(const QString &chosenPath);
-    // File `number` (from 1) of `count`: base + number + extension when numbered (a limit
-    // is set, or the records took more than one file), otherwise base + extension.
+    // File `number` (from 1): the chosen path without its .xlsx, .xls or .csv extension,
+    // then the number when numbered (a limit is set, or the records took more than one
+    // file), then the format's extension.
     static QString fileName(const QString &chosenPath, bool numbered, int number);
 
     ExportFiles(const QString &chosenPath, bool limited);
@@ -30,7 +29,6 @@ public:
     FileFormat format() const { return m_format; }
     // Creates the next file's temporary file; empty when the folder does not take it.
     QString addFile();
-    int count() const { return int(m_temporary.size()); }
     // Gives every file its name, replacing files of that name. False when one could not be
     // named; then none of them is left.
     bool commit();

@@ -45,8 +45,6 @@ ExportJob::Outcome stream(ServerRows &rows, const QStringList &query, const QStr
 
 } // namespace
 
-QString ExportJob::accessContent(const QString &table) { return u"导出数据到EXCEL文件:"_s + table; }
-
 ExportJob::ExportJob(data::DataModule &module)
     : m_module(module)
 {
@@ -78,7 +76,7 @@ ExportJob::Report ExportJob::run(const Request &request, const Progress &progres
     }
     report.files = files.names();
     try {
-        m_module.appendAccessRecord(accessContent(request.table),
+        m_module.appendAccessRecord(u"导出数据到EXCEL文件:"_s + request.table,
                                     request.listing.isEmpty() ? data::SqlText::lines(query) : request.listing);
     } catch (const std::exception &) {
         report.accessRecordFailed = true;

@@ -50,8 +50,6 @@ public:
         std::function<bool()> cancelled;
     };
 
-    static QString accessContent(const QString &table);
-
     explicit ExportJob(data::DataModule &module);
 
     Report run(const Request &request, const Progress &progress = {});

@@ -25,7 +25,6 @@ void ServerRows::open(const QStringList &query, const QStringList &none)
     m_module.s4->close();
     m_none = data::SqlText::lines(none);
     data::OpenResult opened = m_module.sk().openQuery(m_provider, data::SqlText::lines(query), packetRows);
-    m_fields = opened.fields;
     m_first = std::move(opened.rows);
     m_cursor = opened.atEnd ? 0 : opened.cursor;
 }

@@ -26,7 +26,6 @@ public:
     // Runs `query`; `none` is a query of no rows the provider is reopened on if the rows are
     // left unread. Throws ServiceException.
     void open(const QStringList &query, const QStringList &none);
-    const QList<data::FieldDef> &fields() const { return m_fields; }
     // The next packet; empty once every row was read. Throws ServiceException.
     QList<data::RowValues> next();
     // Closes the query on the server when rows were left unread.
@@ -36,7 +35,6 @@ private:
     data::DataModule &m_module;
     QString m_provider;
     QString m_none;
-    QList<data::FieldDef> m_fields;
     QList<data::RowValues> m_first;
     quint64 m_cursor = 0;
 };
