@@ -19,8 +19,8 @@ ExportJob::Outcome outcomeOf(TableFileWriter::Error error)
     return error == TableFileWriter::Error::CellTooLong ? ExportJob::Outcome::CellTooLong : ExportJob::Outcome::WriteFailed;
 }
 
-// Reads the listing and hands it to the writer packet by packet; the writer has finished,
-// or been abandoned, when this returns.
+// Reads the listing and hands it to the writer packet by packet; when this returns the
+// writer has finished, or has been told to stop.
 ExportJob::Outcome stream(ServerRows &rows, const QStringList &query, const QStringList &none, BackgroundWriter &background,
                           const ListingWriter &writer, const ExportJob::Progress &progress)
 {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include <climits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
