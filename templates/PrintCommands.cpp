@@ -72,6 +72,46 @@ void PrintCommands::setNow(const QDateTime &now)
     m_now = now;
 }
 
+void PrintCommands::setProblemReview(ProblemReview review)
+{
+    m_review = std::move(review);
+}
+
+bool PrintCommands::reviewed(QList<int> &rows, const PrintRun::Progress &progress, PrintReport &report)
+{
+    if (!m_review)
+        return true;
+    bool cancelled = false;
+    QList<PrintProblem> problems;
+    {
+        KeptPosition kept(*m_module.khzl);
+        DatasetRecords records(*m_module.khzl);
+        DatasetRecords sender(*m_module.me);
+        PrintCheck check(m_document, m_waybill, records, &sender);
+        if (m_now.isValid())
+            check.setNow(m_now);
+        problems = check.run(rows, progress.cancelRequested, &cancelled, progress.recordChecked);
+    }
+    if (!cancelled && !problems.isEmpty()) {
+        switch (m_review(problems)) {
+        case ProblemChoice::PrintAnyway:
+            break;
+        case ProblemChoice::Skip:
+            for (const int row : PrintCheck::rowsWithProblems(problems))
+                rows.removeAll(row);
+            break;
+        case ProblemChoice::Fix:
+            cancelled = true;
+            break;
+        }
+    }
+    if (cancelled) {
+        report.status = PrintReport::Status::Cancelled;
+        report.notPrinted = rows;
+    }
+    return !cancelled && !rows.isEmpty();
+}
+
 printing::PaperSetup PrintCommands::paperFor(const TemplateRecord &record)
 {
     const int length = DesignerScale::shownPaper(record.changDu());
@@ -167,23 +207,28 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     if (!fits)
         return report;
 
-    // The clerk hears what will be missing before the form goes to the printer.
-    FilledWaybill trial = m_waybill;
-    DatasetRecords record(khzl);
-    DatasetRecords sender(*m_module.me);
-    const WaybillFiller::Report fill = WaybillFiller::fill(trial, m_document, record, &sender,
-                                                           m_now.isValid() ? m_now : QDateTime::currentDateTime());
-    PrintReport expected;
-    expected.missingRecordFields = fill.missingRecordFields;
-    expected.missingSenderFields = fill.missingSenderFields;
-    expected.problems = fill.problems;
-    if (expected.hasUnprinted())
-        m_module.showMessage(PrintMessages::willNotPrint(expected));
+    // The clerk hears what will be missing before the form goes to the printer; a review lists
+    // it among the rest.
+    if (!m_review) {
+        FilledWaybill trial = m_waybill;
+        DatasetRecords record(khzl);
+        DatasetRecords sender(*m_module.me);
+        const WaybillFiller::Report fill = WaybillFiller::fill(
+            trial, m_document, record, &sender, m_now.isValid() ? m_now : QDateTime::currentDateTime());
+        PrintReport expected;
+        expected.missingRecordFields = fill.missingRecordFields;
+        expected.missingSenderFields = fill.missingSenderFields;
+        expected.problems = fill.problems;
+        if (expected.hasUnprinted())
+            m_module.showMessage(PrintMessages::willNotPrint(expected));
+    }
+    PrintPlan plan{{khzl.currentRow()}, 1, false, {}, std::nullopt};
+    if (!reviewed(plan.rows, {}, report))
+        return report;
 
     if (!prepareTarget(target, sheets))
         return report;
     KeptPosition kept(khzl);
-    PrintPlan plan{{khzl.currentRow()}, 1, false, {}, std::nullopt};
     planSheets(plan, sheets);
     report = run(target, plan, {});
     if (report.status == PrintReport::Status::Failed)
@@ -261,7 +306,7 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
         return report;
     }
     planSheets(plan, sheets);
-    if (plan.rows.isEmpty() || !prepareTarget(target, sheets))
+    if (plan.rows.isEmpty() || !reviewed(plan.rows, progress, report) || !prepareTarget(target, sheets))
         return report;
 
     KeptPosition kept(khzl);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LabelGrid.h"
+#include "PrintCheck.h"
 #include "PrintRun.h"
 
 #include "PrintTarget.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace jianjie::data {
@@ -51,7 +53,14 @@ public:
         qint64 firstNumber = 1;
     };
 
+    // Shown the problems of the records about to print; the clerk's choice decides the run.
+    using ProblemReview = std::function<ProblemChoice(const QList<PrintProblem> &problems)>;
+
     PrintCommands(data::DataModule &module, TemplateDocument &document, FilledWaybill &waybill);
+
+    // With a review, both print commands check their records before the first form and show
+    // what they find; without one they print at once.
+    void setProblemReview(ProblemReview review);
 
     // The time 年 月 日 时 分 print; the clock's when not set.
     void setNow(const QDateTime &now);
@@ -82,11 +91,15 @@ private:
     bool prepareTarget(printing::PrintTarget &target, const std::optional<LabelGrid> &sheets);
     void planSheets(PrintPlan &plan, const std::optional<LabelGrid> &sheets) const;
     PrintReport run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress);
+    // Checks the rows and asks the review; false when nothing is to print. Skipped rows leave
+    // `rows`.
+    bool reviewed(QList<int> &rows, const PrintRun::Progress &progress, PrintReport &report);
 
     data::DataModule &m_module;
     TemplateDocument &m_document;
     FilledWaybill &m_waybill;
     QDateTime m_now;
+    ProblemReview m_review;
 };
 
 } // namespace jianjie::templates

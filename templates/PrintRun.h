@@ -87,6 +87,8 @@ public:
         std::function<void(int forms)> formDrawn;
         // Asked before each form; true stops the run there.
         std::function<bool()> cancelRequested;
+        // After each record the check before the run filled, with the number checked so far.
+        std::function<void(int records)> recordChecked;
     };
 
     PrintRun(const TemplateDocument &document, FilledWaybill &waybill, RecordSource &records, const FieldSource *sender,

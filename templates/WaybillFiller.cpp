@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -238,8 +239,10 @@ private:
         if (!texts) {
             bool number = false;
             value.trimmed().toDouble(&number);
-            if (number)
+            if (number) {
                 report.problems.append(QStringLiteral("金额 %1 不能填入金额格").arg(value.trimmed()));
+                report.amountDoesNotFit = true;
+            }
             return;
         }
         for (size_t m = 0; m < amount.boxes.size(); ++m) {
@@ -302,6 +305,16 @@ private:
         return label.size.width() <= width && !label.text.contains(lineBreak);
     }
 
+    // The two lines an item prints; text on a later line is cut.
+    QStringList printedLines(const FilledItem &item, int width)
+    {
+        QStringList lines = TextWrap::lines(item.line1.text, item.font.screenFont(), width);
+        const QStringList rest = lines.mid(2);
+        if (std::any_of(rest.cbegin(), rest.cend(), [](const QString &line) { return !line.trimmed().isEmpty(); }))
+            addOnce(report.cutTexts, item.fieldName);
+        return lines.mid(0, 2);
+    }
+
     void breakLines()
     {
         for (qsizetype i = 0; i < w.recipients.size(); ++i) {
@@ -314,7 +327,7 @@ private:
             const int width = wrapWidth(item, wrap.margin);
             if (fitsOneLine(item.line1, width))
                 continue;
-            const QStringList lines = TextWrap::lines(item.line1.text, item.font.screenFont(), width, 2);
+            const QStringList lines = printedLines(item, width);
             showSecondLine(item, lines, wrap.gap, r.sxrDuiQi(k) == TemplateRecord::rightAligned);
         }
         for (qsizetype i = 0; i < w.senders.size(); ++i) {
@@ -327,9 +340,7 @@ private:
             // Only a text that reaches into the margin is broken.
             if (!(wrap.margin / 10.0 > free / w.scale))
                 continue;
-            const QStringList lines
-                = TextWrap::lines(item.line1.text, item.font.screenFont(), wrapWidth(item, wrap.margin), 2);
-            showSecondLine(item, lines, wrap.gap, false);
+            showSecondLine(item, printedLines(item, wrapWidth(item, wrap.margin)), wrap.gap, false);
         }
     }
 

@@ -40,6 +40,10 @@ public:
         QStringList missingSenderFields;
         // Pictures that could not be read, amounts that do not fit the boxes.
         QStringList problems;
+        // Fields of items whose text needs more lines than the item prints: the rest is cut.
+        QStringList cutTexts;
+        // The money order's amount is a number the boxes cannot hold.
+        bool amountDoesNotFit = false;
     };
 
     // `sender` may be null or closed: the sender items keep what they showed and are not

@@ -352,6 +352,12 @@ void BatchPrintDialog::startClick()
         QCoreApplication::processEvents();
     };
     progress.cancelRequested = [this] { return m_stopAsked; };
+    progress.recordChecked = [this](int records) {
+        if (records % 50 == 0) {
+            m_status->setText(u"正在检查  %1"_s.arg(records));
+            QCoreApplication::processEvents();
+        }
+    };
     {
         const platform::BusyCursor busy;
         m_lastReport = m_commands.printBatch(*target, batch, m_counters, progress);

@@ -15,7 +15,9 @@
 #include "DataModule.h"
 #include "TemplateDocument.h"
 #include "PaperWindow.h"
+#include "PrintCheckDialog.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,22 @@ PrinterChoice WaybillPrinting::printerChoice() const
             [](const QString &printer, QString *error) { return DefaultPrinter::set(printer, error); }};
 }
 
+templates::ProblemChoice WaybillPrinting::reviewProblems(const QList<templates::PrintProblem> &problems)
+{
+    const qint64 firstNumber = (m_records.browser().currentPage() - 1) * m_module.session().PageSize + 1;
+    const auto showRow = [this](int row) {
+        try {
+            m_module.khzl->moveTo(row);
+        } catch (const data::DatasetException &) {
+        }
+    };
+    // Over the batch dialog when that is open.
+    QWidget *parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window;
+    PrintCheckDialog dialog(problems, firstNumber, showRow, parent);
+    dialog.exec();
+    return dialog.choice();
+}
+
 bool WaybillPrinting::recordsSaved()
 {
     // What was typed prints only once it is saved, and moving through pages must not ask.
@@ -89,6 +107,7 @@ void WaybillPrinting::printCurrent()
     PrintCommands commands(m_module, document, waybill);
     if (!commands.mayPrintCurrent())
         return;
+    commands.setProblemReview([this](const auto &problems) { return reviewProblems(problems); });
     m_records.settleTyping();
     const std::unique_ptr<PrintTarget> target = m_destinations.open(m_destinations.defaultChoice());
     if (!target)
@@ -106,6 +125,7 @@ void WaybillPrinting::printBatch()
     PrintCommands commands(m_module, document, waybill);
     if (!commands.mayPrintBatch())
         return;
+    commands.setProblemReview([this](const auto &problems) { return reviewProblems(problems); });
     if (!recordsSaved())
         return;
     if (!templates::TemplateDocument::parseOffset(m_designer.leftOffsetText())

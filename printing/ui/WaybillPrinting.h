@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandTable.h"
+#include "PrintCheck.h"
 
 #include <QObject>
 #include <QStringList>
@@ -66,6 +67,8 @@ private:
     // Edits are saved before records are printed or previewed; false when some were not.
     bool recordsSaved();
     printing::ui::PrinterChoice printerChoice() const;
+    // The check's problems in "打印前检查"; jumping to a record shows it in the grid.
+    templates::ProblemChoice reviewProblems(const QList<templates::PrintProblem> &problems);
 
     data::DataModule &m_module;
     templates::ui::DesignerPage &m_designer;

@@ -26,6 +26,7 @@ using printing::PaperSetup;
 using printing::RecordingTarget;
 
 Q_DECLARE_METATYPE(PrintCommands::Scope)
+Q_DECLARE_METATYPE(ProblemChoice)
 Q_DECLARE_METATYPE(QList<QList<int>>)
 
 // The print commands on a desk logged in to a test server: the demo orders in khzl, the
@@ -600,6 +601,91 @@ private slots:
         QCOMPARE(report.status, PrintReport::Status::Done);
         QCOMPARE(report.forms, batch ? 2 : 1);
         QCOMPARE(target.printedPages().size(), 1 + (batch && templateName != u"A4地址标签"_s ? 1 : 0));
+    }
+
+    void checkBeforeTheBatch_data()
+    {
+        QTest::addColumn<ProblemChoice>("choice");
+        QTest::addColumn<QList<int>>("printedRows");
+        QTest::newRow("fixFirstPrintsNothing") << ProblemChoice::Fix << QList<int>();
+        QTest::newRow("skipLeavesTheBadRecordOut") << ProblemChoice::Skip << QList<int>{2, 4};
+        QTest::newRow("printAnywayPrintsAll") << ProblemChoice::PrintAnyway << QList<int>{2, 3, 4};
+    }
+
+    void checkBeforeTheBatch()
+    {
+        QFETCH(ProblemChoice, choice);
+        QFETCH(QList<int>, printedRows);
+        QVERIFY(khzl().moveTo(3));
+        QVERIFY(khzl().edit());
+        khzl().setFieldValue(u"手机"_s, QString());
+        QVERIFY(khzl().post());
+        QVERIFY(khzl().moveTo(2));
+        QList<PrintProblem> seen;
+        int drawnBeforeReview = -1;
+        RecordingTarget target;
+        m_commands->setProblemReview([&](const QList<PrintProblem> &problems) {
+            seen = problems;
+            drawnBeforeReview = int(target.documents().size());
+            return choice;
+        });
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::Selected;
+        request.selectedRows = {2, 3, 4};
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        QList<int> checked;
+        PrintRun::Progress progress;
+        progress.recordChecked = [&](int records) { checked.append(records); };
+        const PrintReport report = m_commands->printBatch(target, request, counters, progress);
+
+        // The demo records have no landline: only row 3, now without its mobile too, has no phone.
+        QCOMPARE(seen, (QList<PrintProblem>{{PrintProblem::Kind::EmptyItem, 3, u"手机"_s, QString()},
+                                            {PrintProblem::Kind::EmptyItem, 3, u"电话"_s, QString()}}));
+        QCOMPARE(checked, (QList<int>{1, 2, 3}));
+        QCOMPARE(drawnBeforeReview, 0);
+        QCOMPARE(report.printedRows(), printedRows);
+        QCOMPARE(report.status, choice == ProblemChoice::Fix ? PrintReport::Status::Cancelled : PrintReport::Status::Done);
+        QCOMPARE(target.documents().size(), printedRows.isEmpty() ? 0 : 1);
+        // The browser stays on the row the clerk was on.
+        QCOMPARE(khzl().currentRow(), 2);
+        QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    void checkBeforeTheCurrentForm_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<ProblemChoice>("choice");
+        QTest::addColumn<int>("reviews");
+        QTest::addColumn<int>("forms");
+        QTest::newRow("cleanRecordPrintsUnasked") << 2 << ProblemChoice::Fix << 0 << 1;
+        QTest::newRow("badRecordFixedFirst") << 3 << ProblemChoice::Fix << 1 << 0;
+        QTest::newRow("badRecordSkipped") << 3 << ProblemChoice::Skip << 1 << 0;
+        QTest::newRow("badRecordPrintedAnyway") << 3 << ProblemChoice::PrintAnyway << 1 << 1;
+    }
+
+    void checkBeforeTheCurrentForm()
+    {
+        QFETCH(int, row);
+        QFETCH(ProblemChoice, choice);
+        QFETCH(int, reviews);
+        QFETCH(int, forms);
+        QVERIFY(khzl().moveTo(3));
+        QVERIFY(khzl().edit());
+        khzl().setFieldValue(u"邮政编码"_s, u"3100"_s);
+        QVERIFY(khzl().post());
+        QVERIFY(khzl().moveTo(row));
+        int reviewed = 0;
+        m_commands->setProblemReview([&](const QList<PrintProblem> &problems) {
+            ++reviewed;
+            [&] { QCOMPARE(problems, (QList<PrintProblem>{{PrintProblem::Kind::PostalCode, 3, u"邮政编码"_s, u"3100"_s}})); }();
+            return choice;
+        });
+        RecordingTarget target;
+        const PrintReport report = m_commands->printCurrent(target, u"0"_s, u"0"_s);
+        QCOMPARE(reviewed, reviews);
+        QCOMPARE(report.forms, forms);
+        QCOMPARE(target.printedPages().size(), forms);
+        QVERIFY(m_prompter->messages().isEmpty());
     }
 
     void paperForFeedDirection_data()
