@@ -1,13 +1,15 @@
-// 1000 waybills of the installed express template to one PDF through the print engine (fill,
+// 10,000 waybills of the installed express template to one PDF through the print engine (fill,
 // then draw each form on its own page), against a bare QPainter loop drawing the same strings in
 // the same fonts at the same points into the same kind of PDF, in one run. The strings and
 // points of the baseline come from a recorded run beforehand, so it does no filling, measuring
-// or unit conversion. Prints the medians, their ratio, and the resident memory as the engine's
-// run goes on.
+// or unit conversion. Also times the check before a run over the same records against the
+// engine's run. Prints the medians, their ratios, the resident memory as the engine's run goes
+// on and the peak.
 //
 //   print_pdf [FORMS]
 #include "FieldSource.h"
 #include "FilledWaybill.h"
+#include "PrintCheck.h"
 #include "PrintRun.h"
 #include "PrinterTarget.h"
 #include "RecordingTarget.h"
@@ -33,14 +35,15 @@ namespace {
 
 constexpr int rounds = 3;
 
-qint64 residentKb()
+// "VmRSS" now or "VmHWM" at its peak.
+qint64 memoryKb(const QByteArray &name = "VmRSS")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
 }
@@ -81,7 +84,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int forms = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    const int forms = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     settings::ProgramDir::setRoot(QStringLiteral(JIANJIE_INSTALL_SOURCE));
     QFont::insertSubstitutions(QStringLiteral("宋体"),
                                {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
@@ -108,7 +111,7 @@ int main(int argc, char **argv)
         textsPerForm += draw.kind == printing::RecordingTarget::Kind::Text ? 1 : 0;
 
     QTemporaryDir dir;
-    QList<double> engineMs, bareMs;
+    QList<double> engineMs, bareMs, checkMs;
     QList<qint64> memory;
     for (int round = 0; round < rounds; ++round) {
         {
@@ -119,7 +122,7 @@ int main(int argc, char **argv)
             PrintRun::Progress progress;
             progress.formDrawn = [&](int drawn) {
                 if (round == rounds - 1 && (drawn == 1 || drawn % (std::max(forms / 4, 1)) == 0))
-                    memory << residentKb();
+                    memory << memoryKb();
             };
             QElapsedTimer timer;
             timer.start();
@@ -129,6 +132,16 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "the engine printed %d of %d forms\n", report.forms, forms);
                 return 1;
             }
+        }
+        {
+            const FilledWaybill waybill = FilledWaybill::build(document);
+            PrintCheck check(document, waybill, recipients, &senders);
+            QElapsedTimer timer;
+            timer.start();
+            const QList<PrintProblem> problems = check.run(plan.rows);
+            checkMs << double(timer.nsecsElapsed()) / 1e6;
+            if (round == 0)
+                std::printf("problems found by the check: %lld\n", static_cast<long long>(problems.size()));
         }
         {
             QPrinter printer(QPrinter::HighResolution);
@@ -166,9 +179,12 @@ int main(int argc, char **argv)
     std::printf("print engine (fill + draw) to PDF: %.0f ms median\n", engine);
     std::printf("bare QPainter loop to PDF:         %.0f ms median\n", bare);
     std::printf("ratio: %.2f (target <= 2)\n", engine / bare);
+    const double checked = median(checkMs);
+    std::printf("check before the run (fill, no drawing): %.0f ms median\n", checked);
+    std::printf("check / engine to PDF: %.2f (target <= 0.5)\n", checked / engine);
     std::printf("resident memory during the last engine run (kB):");
     for (const qint64 kb : memory)
         std::printf(" %lld", static_cast<long long>(kb));
-    std::printf("\n");
+    std::printf("\npeak resident memory (kB): %lld\n", static_cast<long long>(memoryKb("VmHWM")));
     return 0;
 }
