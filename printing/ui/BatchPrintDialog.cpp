@@ -294,13 +294,22 @@ void BatchPrintDialog::setRunning(bool running)
     }
 }
 
+void BatchPrintDialog::showRunCount()
+{
+    // Until the first form, the records are being checked.
+    if (m_runForms == 0 && m_checkedRecords > 0)
+        m_status->setText(u"正在检查  %1"_s.arg(m_checkedRecords));
+    else
+        m_status->setText(u"%1  %2"_s.arg(PrintMessages::printing).arg(m_runForms));
+}
+
 void BatchPrintDialog::blink()
 {
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::Window, m_blinkOn ? QColor(Qt::red) : this->palette().color(QPalette::Window));
     palette.setColor(QPalette::WindowText, QColor(Qt::black));
     m_status->setPalette(palette);
-    m_status->setText(u"%1  %2"_s.arg(PrintMessages::printing).arg(m_runForms));
+    showRunCount();
     m_blinkOn = !m_blinkOn;
 }
 
@@ -341,6 +350,7 @@ void BatchPrintDialog::startClick()
     if (!target)
         return;
     m_runForms = 0;
+    m_checkedRecords = 0;
     m_runCount->setText(u"0"_s);
     m_stopAsked = false;
     setRunning(true);
@@ -353,8 +363,9 @@ void BatchPrintDialog::startClick()
     };
     progress.cancelRequested = [this] { return m_stopAsked; };
     progress.recordChecked = [this](int records) {
+        m_checkedRecords = records;
         if (records % 50 == 0) {
-            m_status->setText(u"正在检查  %1"_s.arg(records));
+            showRunCount();
             QCoreApplication::processEvents();
         }
     };

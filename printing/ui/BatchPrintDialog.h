@@ -83,6 +83,7 @@ private:
     void destinationChosen(int index);
     void scopeChanged();
     void blink();
+    void showRunCount();
 
     void buildControls();
     templates::PrintCommands::Scope scope() const;
@@ -104,6 +105,7 @@ private:
     bool m_running = false;
     bool m_stopAsked = false;
     int m_runForms = 0;
+    int m_checkedRecords = 0;
     bool m_blinkOn = false;
 
     QComboBox *m_destination = nullptr;
