@@ -4,6 +4,7 @@
 #include "DesignerScale.h"
 #include "FilledWaybill.h"
 #include "PaperSizes.h"
+#include "PrintCalibration.h"
 #include "PrintCounters.h"
 #include "PrintMessages.h"
 #include "PrintRange.h"
@@ -182,6 +183,9 @@ PrintReport PrintCommands::run(printing::PrintTarget &target, PrintPlan plan, co
     PrintRun run(m_document, m_waybill, records, &sender, target);
     if (m_now.isValid())
         run.setNow(m_now);
+    // A PDF is the proof: it shows the form where the template puts it.
+    if (!target.isFile())
+        run.setCalibration(CalibrationStore::load(target.printerName(), m_document.name()));
     return run.run(plan, progress);
 }
 

@@ -25,9 +25,9 @@ class TemplateRecord;
 class TemplateDocument;
 
 // The print commands "打印当前快递单" and the batch dialog's "开始打印" without their windows:
-// the right "打印信封", the offsets, the paper set-up (or the printer set-up dialog; a PDF always
-// gets the form's paper), the run over the chosen records of khzl with the current sender of me,
-// and the statistics. A label template prints its records side by side on sheets of the default
+// the right "打印信封", the offsets, the printer's calibration (none for a PDF), the paper set-up
+// (or the printer set-up dialog; a PDF always gets the form's paper), the run over the chosen
+// records of khzl with the current sender of me, and the statistics. A label template prints its records side by side on sheets of the default
 // paper. What the user must be told, also what of the form does not print, goes to the data
 // module's message window. UI thread only.
 class PrintCommands

@@ -63,6 +63,11 @@ void PrintRun::setNow(const QDateTime &now)
     m_now = now;
 }
 
+void PrintRun::setCalibration(const PrintCalibration &calibration)
+{
+    m_calibration = calibration;
+}
+
 PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
 {
     PrintReport report;
@@ -70,7 +75,8 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
     const QList<QPointF> cells = plan.sheet ? plan.sheet->cellsMm : QList<QPointF>();
     const bool onSheet = !cells.isEmpty();
     const PrintUnits units = PrintUnits::forPrinter(onSheet ? LabelGrid::LabelScale : m_waybill.scale,
-                                                    m_target.resolution(), record.zuoBianJu(), record.shangBianJu());
+                                                    m_target.resolution(), record.zuoBianJu(), record.shangBianJu())
+                                 .calibrated(m_calibration);
     const qsizetype perPage = onSheet ? cells.size() : 1;
     const int copies = qMax(plan.copies, 1);
 

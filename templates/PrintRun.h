@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrintCalibration.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
@@ -97,6 +99,9 @@ public:
     // The time 年 月 日 时 分 show; the clock's time at each fill when not set.
     void setNow(const QDateTime &now);
 
+    // How the target's printer misplaces forms; none when not set.
+    void setCalibration(const PrintCalibration &calibration);
+
     PrintReport run(const PrintPlan &plan, const Progress &progress = {});
 
 private:
@@ -106,6 +111,7 @@ private:
     const FieldSource *m_sender;
     printing::PrintTarget &m_target;
     QDateTime m_now;
+    PrintCalibration m_calibration;
 };
 
 } // namespace jianjie::templates

@@ -1,5 +1,7 @@
 #include "PrintUnits.h"
 
+#include "PrintCalibration.h"
+
 #include "DesignerScale.h"
 #include "LabelFont.h"
 
@@ -46,10 +48,20 @@ PrintUnits PrintUnits::withOrigin(QPointF originMm) const
     return moved;
 }
 
+PrintUnits PrintUnits::calibrated(const PrintCalibration &calibration) const
+{
+    PrintUnits sent = *this;
+    sent.m_calibrationXMm = calibration.offsetXMm;
+    sent.m_calibrationYMm = calibration.offsetYMm;
+    sent.m_fx = m_fx / calibration.scaleX;
+    sent.m_fy = m_fy / calibration.scaleY;
+    return sent;
+}
+
 QPoint PrintUnits::toDevice(QPointF designer) const
 {
-    return {DesignerScale::round((designer.x() / m_scale + m_offsetXMm) * m_fx),
-            DesignerScale::round((designer.y() / m_scale + m_offsetYMm) * m_fy)};
+    return {DesignerScale::round((designer.x() / m_scale + m_offsetXMm - m_calibrationXMm) * m_fx),
+            DesignerScale::round((designer.y() / m_scale + m_offsetYMm - m_calibrationYMm) * m_fy)};
 }
 
 QSize PrintUnits::sizeToDevice(QSizeF designer) const

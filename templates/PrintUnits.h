@@ -10,6 +10,7 @@ class QPaintDevice;
 namespace jianjie::templates {
 
 class LabelFont;
+struct PrintCalibration;
 
 // The one place where template lengths become device units. A designer point (x, y) in pixels
 // at the scale S lands at round((x / S + ox + ZuoBianJu / 10) × fx) across and likewise down,
@@ -33,6 +34,9 @@ public:
     static PrintUnits forDesigner(double scale);
     // The same, with everything moved by `originMm` (a label's cell on a sheet).
     PrintUnits withOrigin(QPointF originMm) const;
+    // A printer page sent so that this printer places it where it was meant: a point meant for p
+    // millimetres goes to (p − offset) / scale. Font sizes stay.
+    PrintUnits calibrated(const PrintCalibration &calibration) const;
 
     double scale() const { return m_scale; }
     double factorX() const { return m_fx; }
@@ -54,6 +58,8 @@ private:
     double m_fy;
     double m_offsetXMm;
     double m_offsetYMm;
+    double m_calibrationXMm = 0;
+    double m_calibrationYMm = 0;
 };
 
 } // namespace jianjie::templates

@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "FilledWaybill.h"
+#include "PrintCalibration.h"
 #include "PrintCommands.h"
 #include "PrintCounters.h"
 #include "PrintMessages.h"
@@ -27,6 +28,17 @@ using printing::RecordingTarget;
 
 Q_DECLARE_METATYPE(PrintCommands::Scope)
 Q_DECLARE_METATYPE(ProblemChoice)
+
+namespace {
+
+// A recording printer that is a file, as a PDF is.
+class FileTarget : public RecordingTarget
+{
+public:
+    bool isFile() const override { return true; }
+};
+
+} // namespace
 Q_DECLARE_METATYPE(QList<QList<int>>)
 
 // The print commands on a desk logged in to a test server: the demo orders in khzl, the
@@ -686,6 +698,35 @@ private slots:
         QCOMPARE(report.forms, forms);
         QCOMPARE(target.printedPages().size(), forms);
         QVERIFY(m_prompter->messages().isEmpty());
+    }
+
+    void calibrationOfThePrinterNotOfThePdf_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<double>("shiftMm");
+        QTest::newRow("printerCalibrated") << false << 2.0;
+        QTest::newRow("pdfIsTheProof") << true << 0.0;
+    }
+
+    void calibrationOfThePrinterNotOfThePdf()
+    {
+        QFETCH(bool, file);
+        QFETCH(double, shiftMm);
+        QVERIFY(khzl().moveTo(2));
+        RecordingTarget plain;
+        QCOMPARE(m_commands->printCurrent(plain, u"0"_s, u"0"_s).forms, 1);
+        QVERIFY(CalibrationStore::save(plain.printerName(), u"快递单"_s, {2, 0, 1, 1}));
+        FileTarget pdf;
+        RecordingTarget printer;
+        RecordingTarget &target = file ? pdf : printer;
+        QCOMPARE(m_commands->printCurrent(target, u"0"_s, u"0"_s).forms, 1);
+        const RecordingTarget::Draw *before = plain.printedPages().constFirst().text(phoneOf(2));
+        const RecordingTarget::Draw *after = target.printedPages().constFirst().text(phoneOf(2));
+        QVERIFY(before && after);
+        // 600 dpi: 600 / 180 × 7.1 device units a millimetre; a printer that prints 2 mm right
+        // is sent the form 2 mm left.
+        QVERIFY(qAbs(before->rect.left() - after->rect.left() - shiftMm * 600 / 180.0 * 7.1) <= 1);
+        QCOMPARE(after->rect.top(), before->rect.top());
     }
 
     void paperForFeedDirection_data()
