@@ -1,5 +1,8 @@
 #include "BatchPrintDialog.h"
 
+#include "CalibrationDialog.h"
+#include "DesignerScale.h"
+#include "PrintCalibration.h"
 #include "PrintMessages.h"
 #include "PrintDestination.h"
 #include "PrintRange.h"
@@ -76,6 +79,7 @@ BatchPrintDialog::BatchPrintDialog(data::DataModule &module, templates::PrintCom
     , m_commands(commands)
     , m_record(record)
     , m_desk(std::move(desk))
+    , m_templateName(templateName)
     , m_counters(templates::PrintCounters::load(today))
 {
     setObjectName(u"BatchPrintDialog"_s);
@@ -83,6 +87,7 @@ BatchPrintDialog::BatchPrintDialog(data::DataModule &module, templates::PrintCom
     if (!m_desk.openTarget)
         m_desk.openTarget = &PrintDestination::open;
     buildControls();
+    showCalibration();
     showCounters();
     scopeChanged();
 
@@ -137,6 +142,13 @@ void BatchPrintDialog::buildControls()
     correctLayout->addWidget(m_correctY);
     printerLayout->addWidget(feedBox, 1, 0, 1, 2);
     printerLayout->addWidget(correctBox, 1, 2, 1, 2);
+    m_calibration = new QLabel;
+    m_calibration->setObjectName(u"calibrationText"_s);
+    m_calibrate = new QPushButton(u"打印校准..."_s);
+    m_calibrate->setObjectName(u"calibrate"_s);
+    connect(m_calibrate, &QPushButton::clicked, this, &BatchPrintDialog::calibrateClick);
+    printerLayout->addWidget(m_calibration, 2, 0, 1, 3);
+    printerLayout->addWidget(m_calibrate, 2, 3);
 
     auto *rangeBox = new QGroupBox(u"打印范围"_s);
     auto *rangeLayout = new QGridLayout(rangeBox);
@@ -257,9 +269,29 @@ void BatchPrintDialog::showCounters()
     m_total->setText(QString::number(m_counters.total()));
 }
 
+void BatchPrintDialog::showCalibration()
+{
+    const QString printer = m_destination->currentText();
+    const bool pdf = printer == PrintDestination::pdfChoice;
+    m_calibrate->setEnabled(!pdf && !m_running);
+    m_calibration->setText(pdf ? u"校准：PDF文件按模板原样输出，不校准"_s
+                               : u"校准：%1"_s.arg(templates::CalibrationStore::load(printer, m_templateName).text()));
+}
+
+void BatchPrintDialog::calibrateClick()
+{
+    const QSizeF paperMm(templates::DesignerScale::shownPaper(m_record.changDu()) / 10.0,
+                         templates::DesignerScale::shownPaper(m_record.gaoDu()) / 10.0);
+    CalibrationDialog dialog(m_module, m_destination->currentText(), m_templateName, PrintCommands::paperFor(m_record),
+                             paperMm, m_desk.openTarget, this);
+    dialog.exec();
+    showCalibration();
+}
+
 void BatchPrintDialog::destinationChosen(int index)
 {
     const QString chosen = m_destination->itemText(index);
+    showCalibration();
     if (chosen == m_desk.currentDestination)
         return;
     m_desk.currentDestination = chosen;
@@ -281,6 +313,7 @@ void BatchPrintDialog::setRunning(bool running)
         button->setEnabled(!running);
     m_stop->setEnabled(running);
     scopeChanged();
+    showCalibration();
     QPalette palette = m_status->palette();
     if (running) {
         m_status->setText(PrintMessages::printing);

@@ -84,6 +84,9 @@ private:
     void scopeChanged();
     void blink();
     void showRunCount();
+    void calibrateClick();
+    // The calibration of the printer chosen for this template; none for a PDF.
+    void showCalibration();
 
     void buildControls();
     templates::PrintCommands::Scope scope() const;
@@ -99,6 +102,7 @@ private:
     templates::PrintCommands &m_commands;
     templates::TemplateRecord &m_record;
     BatchPrintDesk m_desk;
+    QString m_templateName;
     templates::PrintCounters m_counters;
     templates::PrintReport m_lastReport;
     bool m_countersSaved = false;
@@ -113,6 +117,8 @@ private:
     QRadioButton *m_verticalFeed = nullptr;
     QLineEdit *m_correctX = nullptr;
     QLineEdit *m_correctY = nullptr;
+    QLabel *m_calibration = nullptr;
+    QPushButton *m_calibrate = nullptr;
     QButtonGroup *m_scopes = nullptr;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;

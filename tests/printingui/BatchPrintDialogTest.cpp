@@ -3,6 +3,7 @@
 #include "DemoDesk.h"
 
 #include "FilledWaybill.h"
+#include "PrintCalibration.h"
 #include "PrintCounters.h"
 #include "PrintMessages.h"
 #include "RecordingTarget.h"
@@ -11,7 +12,10 @@
 
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -151,6 +155,51 @@ private slots:
         m_waybill.reset();
         m_document.reset();
         m_demo.reset();
+    }
+
+    void calibrationShownForThePrinterNotThePdf()
+    {
+        QVERIFY(CalibrationStore::save(u"记录打印机"_s, u"快递单"_s, {1.5, -0.8, 1.004, 0.998}));
+        openDialog();
+        QCOMPARE(control<QLabel>(u"calibrationText"_s)->text(),
+                 u"校准：水平 +1.5 mm ×1.0040，垂直 -0.8 mm ×0.9980"_s);
+        QVERIFY(control<QPushButton>(u"calibrate"_s)->isEnabled());
+        auto *destination = control<QComboBox>(u"printerName"_s);
+        destination->setCurrentIndex(1);
+        emit destination->activated(1);
+        QCOMPARE(control<QLabel>(u"calibrationText"_s)->text(), u"校准：PDF文件按模板原样输出，不校准"_s);
+        QVERIFY(!control<QPushButton>(u"calibrate"_s)->isEnabled());
+    }
+
+    void calibrateWithARuler()
+    {
+        openDialog();
+        QCOMPARE(control<QLabel>(u"calibrationText"_s)->text(), u"校准：未校准"_s);
+        bool answered = false;
+        // The clerk prints the sheet, measures the crosses 1.5 mm right and 0.8 mm high of where
+        // they belong on the 230 × 127 mm waybill, and saves.
+        QTimer::singleShot(0, this, [&answered] {
+            QWidget *window = QApplication::activeModalWidget();
+            if (!window || window->objectName() != u"CalibrationDialog"_s)
+                return;
+            window->findChild<QPushButton *>(u"printSheet"_s)->click();
+            const QStringList typed{u"11.5"_s, u"9.2"_s, u"221.5"_s, u"116.2"_s};
+            const QStringList fields{u"firstCrossX"_s, u"firstCrossY"_s, u"secondCrossX"_s, u"secondCrossY"_s};
+            for (int i = 0; i < 4; ++i)
+                window->findChild<QLineEdit *>(fields.at(i))->setText(typed.at(i));
+            window->findChild<QPushButton *>(u"saveCalibration"_s)->click();
+            answered = true;
+        });
+        click(u"calibrate"_s);
+        QVERIFY(answered);
+        QCOMPARE(m_printed.size(), 1);
+        QCOMPARE(m_printed.constFirst().title, u"校准页"_s);
+        QCOMPARE(m_printed.constFirst().paper, PrintCommands::paperFor(m_document->record()));
+        const PrintCalibration kept = CalibrationStore::load(u"记录打印机"_s, u"快递单"_s);
+        QVERIFY(qAbs(kept.offsetXMm - 1.5) < 1e-9 && qAbs(kept.offsetYMm + 0.8) < 1e-9);
+        QVERIFY(qAbs(kept.scaleX - 1) < 1e-9 && qAbs(kept.scaleY - 1) < 1e-9);
+        QCOMPARE(control<QLabel>(u"calibrationText"_s)->text(), u"校准：水平 +1.5 mm ×1.0000，垂直 -0.8 mm ×1.0000"_s);
+        QVERIFY(m_prompter->messages().isEmpty());
     }
 
     void rangeFieldsOnlyWithRange_data()
