@@ -17,48 +17,49 @@ namespace {
 std::string utf8(const QString &s) { return s.toStdString(); }
 
 // The field's type decides how a QVariant travels, so "12" in a text field stays text.
-void toCell(const QVariant &value, FieldType type, rpc::Cell *cell)
+void writeCell(rpc::CellPacketWriter &cells, const QVariant &value, FieldType type)
 {
     if (value.isNull() || !value.isValid()) {
-        cell->set_null(true);
+        cells.null();
         return;
     }
+    auto text = [&cells](const QString &s) {
+        const QByteArray bytes = s.toUtf8();
+        cells.text(bytes.constData(), size_t(bytes.size()));
+    };
+    auto blob = [&cells](const QByteArray &bytes) { cells.blob(bytes.constData(), size_t(bytes.size())); };
     switch (type) {
     case FieldType::Integer: {
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
-        if (ok)
-            cell->set_integer(n);
-        else
-            cell->set_text(utf8(value.toString()));
+        ok ? cells.integer(n) : text(value.toString());
         return;
     }
     case FieldType::Real: {
         bool ok = false;
         const double n = value.toDouble(&ok);
-        if (ok)
-            cell->set_real(n);
-        else
-            cell->set_text(utf8(value.toString()));
+        ok ? cells.real(n) : text(value.toString());
         return;
     }
     case FieldType::Boolean:
-        cell->set_boolean(value.toBool());
+        cells.boolean(value.toBool());
         return;
-    case FieldType::DateTime:
-        cell->set_datetime(utf8(value.toString()));
+    case FieldType::DateTime: {
+        const QByteArray bytes = value.toString().toUtf8();
+        cells.dateTime(bytes.constData(), size_t(bytes.size()));
         return;
+    }
     case FieldType::Blob:
-        cell->set_blob(value.toByteArray().toStdString());
+        blob(value.toByteArray());
         return;
     case FieldType::Text:
     case FieldType::Unknown:
         break;
     }
     if (value.typeId() == QMetaType::QByteArray)
-        cell->set_blob(value.toByteArray().toStdString());
+        blob(value.toByteArray());
     else
-        cell->set_text(utf8(value.toString()));
+        text(value.toString());
 }
 
 FieldType fromProto(rpc::FieldType type)
@@ -296,20 +297,29 @@ ApplyResult ServiceConnection::applyUpdates(const QString &provider, const QStri
     request.set_max_errors(-1);
     for (const FieldDef &field : fields)
         request.add_fields(utf8(field.name));
-    auto fillRow = [&](const RowValues &values, rpc::Row *row) {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            toCell(values.at(i), i < fields.size() ? fields.at(i).type : FieldType::Unknown, row->add_cells());
-    };
+    // One buffer for the whole save rather than a message per cell; a modified row sends
+    // only the fields it changed besides the row it was.
+    rpc::CellPacketWriter cells;
+    auto typeOf = [&](qsizetype i) { return i < fields.size() ? fields.at(i).type : FieldType::Unknown; };
     for (const RowChange &change : changes) {
-        rpc::Change *out = request.add_changes();
-        out->set_kind(change.kind == RowChange::Kind::Insert   ? rpc::Change::INSERT
-                      : change.kind == RowChange::Kind::Modify ? rpc::Change::MODIFY
-                                                               : rpc::Change::DELETE);
-        if (change.kind != RowChange::Kind::Insert)
-            fillRow(change.before, out->mutable_before());
-        if (change.kind != RowChange::Kind::Delete)
-            fillRow(change.after, out->mutable_after());
+        cells.integer(change.kind == RowChange::Kind::Insert ? 0 : change.kind == RowChange::Kind::Modify ? 1 : 2);
+        if (change.kind != RowChange::Kind::Insert) {
+            cells.integer(change.before.size());
+            for (qsizetype i = 0; i < change.before.size(); ++i)
+                writeCell(cells, change.before.at(i), typeOf(i));
+        }
+        if (change.kind == RowChange::Kind::Delete)
+            continue;
+        cells.integer(change.after.size());
+        for (qsizetype i = 0; i < change.after.size(); ++i) {
+            const bool kept = change.kind == RowChange::Kind::Modify && i < change.before.size()
+                              && change.before.at(i) == change.after.at(i)
+                              && change.before.at(i).isNull() == change.after.at(i).isNull();
+            kept ? cells.same() : writeCell(cells, change.after.at(i), typeOf(i));
+        }
     }
+    request.set_packed_changes(std::move(*cells.buffer()));
+    request.set_packed_count(int(changes.size()));
     rpc::ApplyReply reply;
     check(d->stub->ApplyUpdates(&context, request, &reply));
     ApplyResult result;

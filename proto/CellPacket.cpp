@@ -50,55 +50,76 @@ void CellPacketWriter::bytes(Tag tag, const char *data, size_t size)
     m_buffer.append(data, size);
 }
 
+bool readCell(const char *&p, const char *end, PackedCell *cell)
+{
+    if (p >= end)
+        return false;
+    cell->tag = *p++;
+    switch (cell->tag) {
+    case CellPacketWriter::Null:
+    case CellPacketWriter::False:
+    case CellPacketWriter::True:
+    case CellPacketWriter::Same:
+        return true;
+    case CellPacketWriter::Integer:
+    case CellPacketWriter::Real:
+        if (end - p < 8)
+            return false;
+        if (cell->tag == CellPacketWriter::Integer)
+            std::memcpy(&cell->integer, p, 8);
+        else
+            std::memcpy(&cell->real, p, 8);
+        p += 8;
+        return true;
+    case CellPacketWriter::Text:
+    case CellPacketWriter::DateTime:
+    case CellPacketWriter::Blob: {
+        quint64 size = 0;
+        if (!readVarint(p, end, &size) || size > quint64(end - p))
+            return false;
+        cell->data = p;
+        cell->size = size_t(size);
+        p += size;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool readCellPacket(const std::string &cells, int rowCount, int columnCount, QList<QList<QVariant>> *rows)
 {
     const char *p = cells.data();
     const char *end = p + cells.size();
     rows->reserve(rows->size() + rowCount);
+    PackedCell cell;
     for (int r = 0; r < rowCount; ++r) {
         QList<QVariant> row;
         row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c) {
-            if (p >= end)
+            if (!readCell(p, end, &cell))
                 return false;
-            const char tag = *p++;
-            switch (tag) {
+            switch (cell.tag) {
             case CellPacketWriter::Null:
                 row.append(QVariant());
                 break;
             case CellPacketWriter::Integer:
-            case CellPacketWriter::Real: {
-                if (end - p < 8)
-                    return false;
-                if (tag == CellPacketWriter::Integer) {
-                    qint64 v;
-                    std::memcpy(&v, p, 8);
-                    row.append(QVariant(qlonglong(v)));
-                } else {
-                    double v;
-                    std::memcpy(&v, p, 8);
-                    row.append(QVariant(v));
-                }
-                p += 8;
+                row.append(QVariant(qlonglong(cell.integer)));
                 break;
-            }
+            case CellPacketWriter::Real:
+                row.append(QVariant(cell.real));
+                break;
             case CellPacketWriter::False:
             case CellPacketWriter::True:
-                row.append(QVariant(tag == CellPacketWriter::True));
+                row.append(QVariant(cell.tag == CellPacketWriter::True));
+                break;
+            case CellPacketWriter::Blob:
+                row.append(QVariant(QByteArray(cell.data, qsizetype(cell.size))));
                 break;
             case CellPacketWriter::Text:
             case CellPacketWriter::DateTime:
-            case CellPacketWriter::Blob: {
-                quint64 size = 0;
-                if (!readVarint(p, end, &size) || size > quint64(end - p))
-                    return false;
-                if (tag == CellPacketWriter::Blob)
-                    row.append(QVariant(QByteArray(p, qsizetype(size))));
-                else
-                    row.append(QVariant(QString::fromUtf8(p, qsizetype(size))));
-                p += size;
+                row.append(QVariant(QString::fromUtf8(cell.data, qsizetype(cell.size))));
                 break;
-            }
             default:
                 return false;
             }

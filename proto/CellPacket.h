@@ -9,12 +9,14 @@
 namespace jianjie::rpc {
 
 // Writes result cells into a RowPacket's buffer. Text arrives as UTF-8 straight
-// from the database, so no cell is converted twice.
+// from the database, so no cell is converted twice. A save's changes travel the same way.
 class CellPacketWriter {
 public:
-    enum Tag : char { Null = 0, Integer = 1, Real = 2, Text = 3, False = 4, True = 5, DateTime = 6, Blob = 7 };
+    // Same: in a changed row's new values only, the field keeps the value it had.
+    enum Tag : char { Null = 0, Integer = 1, Real = 2, Text = 3, False = 4, True = 5, DateTime = 6, Blob = 7, Same = 8 };
 
     void null() { m_buffer.push_back(Null); }
+    void same() { m_buffer.push_back(Same); }
     void integer(qint64 value);
     void real(double value);
     void boolean(bool value) { m_buffer.push_back(value ? True : False); }
@@ -29,6 +31,18 @@ private:
     void bytes(Tag tag, const char *data, size_t size);
     std::string m_buffer;
 };
+
+// One cell as it lies in a packet: text and bytes point into the packet.
+struct PackedCell {
+    char tag = CellPacketWriter::Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char *data = nullptr;
+    size_t size = 0;
+};
+
+// Reads the cell at p and moves p past it; false, with p anywhere, on a malformed cell.
+bool readCell(const char *&p, const char *end, PackedCell *cell);
 
 // Reads a RowPacket back into rows of QVariant (qlonglong, double, QString, bool,
 // QByteArray; date-time as its text). Returns false on a malformed packet.

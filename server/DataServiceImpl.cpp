@@ -2,6 +2,7 @@
 
 #include "ChangeApplier.h"
 #include "ChangeLogPolicy.h"
+#include "PackedChanges.h"
 #include "ProtoValues.h"
 #include "RightsRefusal.h"
 #include "ServerMethods.h"
@@ -27,6 +28,37 @@ grpc::Status failure(grpc::StatusCode code, const QString &message)
 QString permittedSql(Session &session, const std::string &sql)
 {
     return StatementPolicy(session.rights(), session.connection()).permitted(text(sql));
+}
+
+// The save's changes, packed or (from desks of an earlier version) one message each.
+bool changesOf(const rpc::ApplyRequest &request, int fieldCount, QList<RowChange> *changes, QString *error)
+{
+    if (request.packed_count() > 0 || !request.packed_changes().empty())
+        return readPackedChanges(request.packed_changes(), request.packed_count(), fieldCount, changes, error);
+    changes->reserve(request.changes_size());
+    for (const rpc::Change &change : request.changes()) {
+        RowChange row;
+        switch (change.kind()) {
+        case rpc::Change::INSERT:
+            row.kind = RowChange::Kind::Insert;
+            break;
+        case rpc::Change::MODIFY:
+            row.kind = RowChange::Kind::Modify;
+            break;
+        case rpc::Change::DELETE:
+            row.kind = RowChange::Kind::Delete;
+            break;
+        default:
+            // A kind this server does not know must not be taken for a delete: nothing of
+            // such a change log is applied.
+            *error = QStringLiteral("unknown change kind %1").arg(int(change.kind()));
+            return false;
+        }
+        row.before = fromProto(change.before());
+        row.after = fromProto(change.after());
+        *changes << std::move(row);
+    }
+    return true;
 }
 
 } // namespace
@@ -143,29 +175,9 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *context, const r
         for (const std::string &field : request->fields())
             fields << text(field);
         QList<RowChange> changes;
-        changes.reserve(request->changes_size());
-        for (const rpc::Change &change : request->changes()) {
-            RowChange row;
-            switch (change.kind()) {
-            case rpc::Change::INSERT:
-                row.kind = RowChange::Kind::Insert;
-                break;
-            case rpc::Change::MODIFY:
-                row.kind = RowChange::Kind::Modify;
-                break;
-            case rpc::Change::DELETE:
-                row.kind = RowChange::Kind::Delete;
-                break;
-            default:
-                // A kind this server does not know must not be taken for a delete: nothing of
-                // such a change log is applied.
-                return failure(grpc::StatusCode::INVALID_ARGUMENT,
-                               QStringLiteral("unknown change kind %1").arg(int(change.kind())));
-            }
-            row.before = fromProto(change.before());
-            row.after = fromProto(change.after());
-            changes << std::move(row);
-        }
+        QString error;
+        if (!changesOf(*request, int(fields.size()), &changes, &error))
+            return failure(grpc::StatusCode::INVALID_ARGUMENT, error);
         const StoredRowRules rules =
             ChangeLogPolicy(session.rights(), session.connection()).check(text(request->sql()), fields, changes);
         const ApplyOutcome outcome = ChangeApplier(session.connection(), rules).apply(text(request->sql()), fields, changes);
