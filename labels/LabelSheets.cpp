@@ -2,6 +2,7 @@
 
 #include "FieldSource.h"
 #include "FilledWaybill.h"
+#include "PrintCalibration.h"
 #include "PrintUnits.h"
 #include "TemplateDocument.h"
 #include "WaybillFiller.h"
@@ -83,6 +84,7 @@ LabelSheets::Report LabelSheets::print(printing::PrintTarget &target, qint64 fir
     templates::PrintRun run(m_document, m_waybill, m_records, m_sender, target);
     if (m_now.isValid())
         run.setNow(m_now);
+    run.setCalibration(templates::CalibrationStore::forTarget(target, m_document.name()));
     report.run = run.run(plan);
     returnTo(before);
 

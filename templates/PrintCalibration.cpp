@@ -90,6 +90,11 @@ PrintCalibration CalibrationStore::load(const QString &printer, const QString &t
     return {};
 }
 
+PrintCalibration CalibrationStore::forTarget(const printing::PrintTarget &target, const QString &templateName)
+{
+    return target.isFile() ? PrintCalibration() : load(target.printerName(), templateName);
+}
+
 bool CalibrationStore::save(const QString &printer, const QString &templateName,
                             const PrintCalibration &calibration, QString *error)
 {

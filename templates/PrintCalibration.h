@@ -50,6 +50,9 @@ public:
     static QString path();
     // None when the pair was never calibrated or the file cannot be read.
     static PrintCalibration load(const QString &printer, const QString &templateName);
+    // What forms of the template sent to `target` are corrected by: none for a file, which is
+    // the proof of the template itself.
+    static PrintCalibration forTarget(const printing::PrintTarget &target, const QString &templateName);
     // Replaces the pair's line; a calibration of none removes it. False with the reason.
     static bool save(const QString &printer, const QString &templateName, const PrintCalibration &calibration,
                      QString *error = nullptr);

@@ -183,9 +183,7 @@ PrintReport PrintCommands::run(printing::PrintTarget &target, PrintPlan plan, co
     PrintRun run(m_document, m_waybill, records, &sender, target);
     if (m_now.isValid())
         run.setNow(m_now);
-    // A PDF is the proof: it shows the form where the template puts it.
-    if (!target.isFile())
-        run.setCalibration(CalibrationStore::load(target.printerName(), m_document.name()));
+    run.setCalibration(CalibrationStore::forTarget(target, m_document.name()));
     return run.run(plan, progress);
 }
 

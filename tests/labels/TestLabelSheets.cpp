@@ -1,6 +1,7 @@
 #include "LabelMessages.h"
 #include "LabelPrintJob.h"
 #include "LabelSheets.h"
+#include "PrintCalibration.h"
 
 #include "PrintFixture.h"
 
@@ -177,6 +178,29 @@ private slots:
         QCOMPARE(report.sheets, int(labelsPerPage.size()));
         QCOMPARE(report.status,
                  labelsPerPage.isEmpty() ? LabelSheets::Report::Status::Nothing : LabelSheets::Report::Status::Done);
+    }
+
+    void sheetsPastOneFollowThePrintersCalibration()
+    {
+        *m_records = test::recordList(25);
+        LabelSheets labels = sheets(QSize(700, 370), 25);
+        RecordingTarget plain;
+        labels.print(plain, 1, labels.sheetCount(), u"A4地址标签"_s);
+        QVERIFY(CalibrationStore::save(plain.printerName(), m_document->name(), {1, 2, 1, 1}));
+        RecordingTarget calibrated;
+        labels.print(calibrated, 1, labels.sheetCount(), u"A4地址标签"_s);
+        QVERIFY(CalibrationStore::save(plain.printerName(), m_document->name(), {}));
+        QCOMPARE(calibrated.printedPages().size(), 2);
+        // 600 dpi: 600 / 180 × 7.1 device units a millimetre; the label on the second sheet too.
+        const double perMm = 600 / 180.0 * 7.1;
+        for (const int page : {0, 1}) {
+            const int number = page == 0 ? 1 : 25;
+            const RecordingTarget::Draw *before = plain.printedPages().at(page).text(contact(number));
+            const RecordingTarget::Draw *after = calibrated.printedPages().at(page).text(contact(number));
+            QVERIFY(before && after);
+            QVERIFY(qAbs(before->rect.left() - after->rect.left() - 1 * perMm) <= 1);
+            QVERIFY(qAbs(before->rect.top() - after->rect.top() - 2 * perMm) <= 1);
+        }
     }
 
     void secondSheetHoldsTheRemainderInTheFirstColumn_data()
