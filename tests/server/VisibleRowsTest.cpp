@@ -35,7 +35,9 @@ void VisibleRowsTest::rowVisibility_data()
     QTest::newRow("groupNamedAmongMarks") << u"张三"_s << u"销售"_s << false << 0 << u"李四"_s << u"财务"_s << u"财务 销售"_s << 0
                                           << true;
     QTest::newRow("groupNameInsideLongerName") << u"张三"_s << u"销售"_s << false << 0 << u"李四"_s << u"财务"_s << u"销售部 财务"_s
-                                               << 0 << true;
+                                               << 0 << false;
+    QTest::newRow("wildcardInGroupName") << u"张三"_s << u"销_"_s << false << 0 << u"李四"_s << u"财务"_s << u"销售"_s << 0
+                                         << false;
     QTest::newRow("everyoneExactly") << u"张三"_s << u"销售"_s << false << 0 << u"李四"_s << u"财务"_s << u"所有人"_s << 0 << true;
     QTest::newRow("everyoneBesideAGroupIsNotEveryone") << u"张三"_s << u"销售"_s << false << 0 << u"李四"_s << u"财务"_s
                                                        << u"所有人 财务"_s << 0 << false;
