@@ -5,6 +5,8 @@
 #include "SystemPrinterTarget.h"
 
 #include <QDir>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -73,6 +75,19 @@ QString PrintDestination::defaultChoice()
 QString PrintDestination::defaultRefused(const QString &printer, const QString &reason)
 {
     return QStringLiteral("不能将“%1”设为默认打印机：%2").arg(printer, reason);
+}
+
+QMarginsF PrintDestination::unprintableMm(const QString &choice)
+{
+    if (choice == pdfChoice)
+        return {};
+    const QPrinterInfo info = QPrinterInfo::printerInfo(choice);
+    if (info.isNull())
+        return {};
+    QPrinter printer(info, QPrinter::HighResolution);
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    return layout.minimumMargins();
 }
 
 std::unique_ptr<PrintTarget> PrintDestination::open(const QString &choice) { return openFor(choice, QString()); }

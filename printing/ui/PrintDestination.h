@@ -3,6 +3,7 @@
 #include "PrintTarget.h"
 
 #include <QDate>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,9 @@ public:
     // A target for `choice`; for the PDF choice the user names the file first, and is told where
     // it was written when the document ends. nullptr when the user cancelled.
     static std::unique_ptr<PrintTarget> open(const QString &choice);
+    // Where the printer cannot print, millimetres in from each edge of its paper; none for a
+    // PDF file or a printer the system does not know.
+    static QMarginsF unprintableMm(const QString &choice);
     // The same for forms of the template `form`, whose name the PDF file is first offered under.
     static std::unique_ptr<PrintTarget> openFor(const QString &choice, const QString &form);
     // The PDF file first offered for `form` on `date`: "顺丰快递单_2024-05-01.pdf" in the

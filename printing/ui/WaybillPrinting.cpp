@@ -14,6 +14,7 @@
 #include "RecordTopBar.h"
 #include "DataModule.h"
 #include "TemplateDocument.h"
+#include "PaperView.h"
 #include "PaperWindow.h"
 #include "PrintCheckDialog.h"
 
@@ -36,8 +37,10 @@ WaybillPrinting::WaybillPrinting(data::DataModule &module, templates::ui::Design
     , m_destinations{&PrintDestination::choices, &PrintDestination::defaultChoice,
                      [&designer](const QString &choice) {
                          return PrintDestination::openFor(choice, designer.document().name());
-                     }}
+                     },
+                     &PrintDestination::unprintableMm}
 {
+    showPrinterMargins();
     QPushButton *print = records.topBar()->printButton;
     print->setEnabled(true);
     connect(print, &QPushButton::clicked, this, &WaybillPrinting::printCurrent);
@@ -55,6 +58,14 @@ platform::ui::CommandTable WaybillPrinting::commands()
 void WaybillPrinting::setDestinations(Destinations destinations)
 {
     m_destinations = std::move(destinations);
+    showPrinterMargins();
+}
+
+void WaybillPrinting::showPrinterMargins()
+{
+    const QMarginsF margins = m_destinations.unprintable ? m_destinations.unprintable(m_destinations.defaultChoice())
+                                                         : QMarginsF();
+    m_designer.paperView()->setUnprintableMargins(margins);
 }
 
 bool WaybillPrinting::templateOpen()
@@ -158,6 +169,8 @@ void WaybillPrinting::printBatch()
                                           QDate::currentDate(), m_window);
     dialog.setCorrection(m_designer.leftOffsetText(), m_designer.topOffsetText());
     dialog.exec();
+    // The dialog may have made another printer the default.
+    showPrinterMargins();
     m_designer.fillFromRecord();
 }
 

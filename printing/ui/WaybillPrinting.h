@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "PrintCheck.h"
 
+#include <QMarginsF>
 #include <QObject>
 #include <QStringList>
 
@@ -42,6 +43,8 @@ public:
         std::function<QStringList()> choices;
         std::function<QString()> defaultChoice;
         std::function<std::unique_ptr<printing::PrintTarget>(const QString &choice)> open;
+        // Millimetres the choice cannot print in from each edge; none when not set.
+        std::function<QMarginsF(const QString &choice)> unprintable = {};
     };
 
     // Prints to the system's printers or a PDF file.
@@ -64,6 +67,8 @@ signals:
 
 private:
     bool templateOpen();
+    // The default printer's unprintable margins on the designer's paper.
+    void showPrinterMargins();
     // Edits are saved before records are printed or previewed; false when some were not.
     bool recordsSaved();
     printing::ui::PrinterChoice printerChoice() const;

@@ -21,12 +21,24 @@ void PaperPanel::setPicture(const QImage &picture)
     update();
 }
 
+void PaperPanel::setUnprintable(const QMargins &margins)
+{
+    m_unprintable = margins;
+    update();
+}
+
 void PaperPanel::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_picture);
+    if (!m_picture.isNull())
+        painter.drawImage(QPoint(0, 0), m_picture);
+    if (m_unprintable.isNull())
+        return;
+    const QRect paper = rect();
+    const QRect printable = paper.marginsRemoved(m_unprintable);
+    const QRegion band = QRegion(paper).subtracted(printable);
+    for (const QRect &part : band)
+        painter.fillRect(part, bandColour);
 }
 
 void PaperPanel::mouseMoveEvent(QMouseEvent *)

@@ -123,6 +123,7 @@ void PaperView::showTemplate(TemplateDocument &document)
     m_styles.clear();
     m_panel->setPicture(document.picture());
     m_panel->resize(DesignerScale::panelSize(document.record(), document.scale()));
+    showUnprintable();
     clearLabels(ItemGroup::Sxr);
     clearLabels(ItemGroup::Fxr);
     const TemplateRecord &rec = document.record();
@@ -370,9 +371,23 @@ void PaperView::nudge(ItemLabel *label, QPoint steps)
     showItemPosition(label->ref());
 }
 
+void PaperView::setUnprintableMargins(const QMarginsF &mm)
+{
+    m_unprintableMm = mm;
+    showUnprintable();
+}
+
+void PaperView::showUnprintable()
+{
+    const auto pixels = [this](double mm) { return DesignerScale::toPixels(qRound(mm * 10), scale()); };
+    m_panel->setUnprintable(QMargins(pixels(m_unprintableMm.left()), pixels(m_unprintableMm.top()),
+                                     pixels(m_unprintableMm.right()), pixels(m_unprintableMm.bottom())));
+}
+
 void PaperView::paperSizeChanged()
 {
     m_panel->resize(DesignerScale::panelSize(record(), scale()));
+    showUnprintable();
     xinfenCenter();
 }
 

@@ -4,6 +4,7 @@
 #include "ItemLabel.h"
 
 #include <QHash>
+#include <QMargins>
 #include <QScrollArea>
 #include <QUndoStack>
 
@@ -50,6 +51,8 @@ public:
     void bringBack(ItemRef ref);
     // The frames around the postal digit boxes.
     void setPostFramesVisible(bool visible);
+    // The printer's unprintable margins in millimetres, shown on the paper as a grey band.
+    void setUnprintableMargins(const QMarginsF &mm);
     // Copies positions, colours and counts from the labels, and the icon's bounds, into the record.
     void LabelToXincs();
     void xinfenCenter();
@@ -105,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showUnprintable();
     struct Labels
     {
         QList<ItemLabel *> first;
@@ -146,6 +150,7 @@ private:
     TemplateDocument *m_document = nullptr;
     QWidget *m_canvas;
     PaperPanel *m_panel;
+    QMarginsF m_unprintableMm;
     std::array<Labels, 2> m_labels;
     QList<QLabel *> m_frames;
     QList<MessageMemo *> m_memos;
