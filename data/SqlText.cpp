@@ -16,6 +16,18 @@ QString quoted(const QString &value)
     return text;
 }
 
+QString likeLiteral(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            escaped += u'[' + QString(c) + u']';
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 QString lines(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")); }
 
 } // namespace jianjie::data::SqlText

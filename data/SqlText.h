@@ -9,6 +9,9 @@ namespace jianjie::data::SqlText {
 // Every value written into SQL text goes through here, so no value can end the literal.
 QString quoted(const QString &value);
 
+// Text that a LIKE pattern takes literally: its wildcards and brackets go between brackets.
+QString likeLiteral(const QString &text);
+
 // SQL text as the service receives it: one clause or statement per line, CR LF between.
 QString lines(const QStringList &lines);
 

@@ -13,7 +13,7 @@ QStringList QueryInputMatch::query(const QString &table, const QString &field, c
 {
     return {QStringLiteral("select top %1 * from ").arg(MaxMatches) + table,
             QStringLiteral("where ") + search::fieldReference(field) + QStringLiteral(" like ")
-                + data::SqlText::quoted(u'%' + likeLiteral(text) + u'%')};
+                + data::SqlText::quoted(u'%' + data::SqlText::likeLiteral(text) + u'%')};
 }
 
 int QueryInputMatch::find(data::DataModule &module, const QString &table, const QString &field, const QString &text)
@@ -27,18 +27,6 @@ int QueryInputMatch::find(data::DataModule &module, const QString &table, const 
     // At most MaxMatches rows: all of them, so the count is the whole answer.
     matches.fetchAll();
     return matches.recordCount();
-}
-
-QString QueryInputMatch::likeLiteral(const QString &text)
-{
-    QString literal;
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'[')
-            literal += u'[' + QString(c) + u']';
-        else
-            literal += c;
-    }
-    return literal;
 }
 
 QString QueryInputMatch::rememberedFieldPath(const data::SessionValues &session)

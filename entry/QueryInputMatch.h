@@ -25,9 +25,6 @@ public:
     // Runs the query on `s4`; returns the number of matches held. Throws what the service throws.
     static int find(data::DataModule &module, const QString &table, const QString &field, const QString &text);
 
-    // Text a LIKE pattern takes literally.
-    static QString likeLiteral(const QString &text);
-
     // set\morensearch_lrs_field<user><view>: the field last used for the query input.
     static QString rememberedFieldPath(const data::SessionValues &session);
 };

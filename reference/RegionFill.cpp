@@ -14,19 +14,6 @@ const QString provinceField = QStringLiteral("省市");
 const QString countyField = QStringLiteral("县市");
 const QString addressField = QStringLiteral("公司地址");
 
-// Text that a LIKE pattern takes literally: its wildcards and brackets go between brackets.
-QString likeLiteral(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'[')
-            escaped += u'[' + QString(c) + u']';
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 } // namespace
@@ -138,6 +125,7 @@ int RegionFill::changedAfter(int pairsDone) const
 QStringList RegionFill::statements(const Pair &pair) const
 {
     using data::SqlText::quoted;
+    using data::SqlText::likeLiteral;
     const QString assignment = QStringLiteral(" set %1=%2,%3=%4").arg(provinceField, quoted(pair.province), countyField,
                                                                      quoted(pair.county));
     const QStringList condition{QStringLiteral("where %1  like %2").arg(addressField, quoted(likeLiteral(pair.province) + u'%')),

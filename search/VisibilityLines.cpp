@@ -5,23 +5,6 @@
 
 namespace jianjie::search {
 
-namespace {
-
-// A name taken literally inside a LIKE pattern.
-QString likeLiteral(const QString &text)
-{
-    QString pattern;
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'[')
-            pattern += u'[' + QString(c) + u']';
-        else
-            pattern += c;
-    }
-    return pattern;
-}
-
-} // namespace
-
 Viewer Viewer::of(const data::DataModule &module)
 {
     return {module.session().LoginUser, module.groupName(), module.right(QStringLiteral("限制查询")),
@@ -31,6 +14,7 @@ Viewer Viewer::of(const data::DataModule &module)
 QStringList visibilityLines(const Viewer &viewer, bool afterConditions)
 {
     using data::SqlText::quoted;
+    using data::SqlText::likeLiteral;
     QStringList lines;
     QString lead = afterConditions ? QStringLiteral("and ") : QStringLiteral("where ");
     if (viewer.restricted) {

@@ -5,6 +5,7 @@
 
 using namespace jianjie;
 using namespace Qt::StringLiterals;
+using data::SqlText::likeLiteral;
 using data::SqlText::lines;
 using data::SqlText::quoted;
 
@@ -16,6 +17,8 @@ private slots:
     void cleanupTestCase();
     void quotedValueReachesTheServerIntact_data();
     void quotedValueReachesTheServerIntact();
+    void likePatternMatchesOnlyItself_data();
+    void likePatternMatchesOnlyItself();
     void linesAreJoinedWithCrLf_data();
     void linesAreJoinedWithCrLf();
 
@@ -67,6 +70,34 @@ void SqlTextTest::quotedValueReachesTheServerIntact()
     s1.setCommandText(u"select "_s + quoted(value) + u" as v"_s);
     s1.open();
     QCOMPARE(s1.fieldValue(u"v"_s).toString(), value);
+}
+
+void SqlTextTest::likePatternMatchesOnlyItself_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("other");
+    // `other` is what the text would match were its wildcards left as they are.
+    QTest::newRow("percent") << u"50%"_s << u"50 pieces"_s;
+    QTest::newRow("underscore") << u"a_b"_s << u"axb"_s;
+    QTest::newRow("bracketRange") << u"[ab]"_s << u"a"_s;
+    QTest::newRow("apostrophe") << u"O'_"_s << u"O'x"_s;
+}
+
+void SqlTextTest::likePatternMatchesOnlyItself()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, other);
+    data::ClientDataset s1(m_connection.get(), u"s1_dp"_s);
+    auto matches = [&](const QString &value) {
+        s1.close();
+        s1.setCommandText(u"select count(*) as n from 员工账号 where "_s + quoted(value) + u" like "_s
+                          + quoted(u'%' + likeLiteral(text) + u'%') + u" and 用户名称='admin'"_s);
+        s1.open();
+        return s1.fieldValue(u"n"_s).toLongLong() == 1;
+    };
+    QVERIFY(matches(text));
+    QVERIFY(matches(u"在"_s + text + u"里"_s));
+    QVERIFY(!matches(other));
 }
 
 void SqlTextTest::linesAreJoinedWithCrLf_data()
