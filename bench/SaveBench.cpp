@@ -1,7 +1,8 @@
 // Saving a page of a 1,000,000-row record table: 3000 rows of page 1 are edited in the
 // record dataset and saved through the record saver (change log to the server over
-// loopback, then the page read again), against the same updates and the same page read
-// run straight on sqlite3 in the same run. Also moving the browser to page 200 against
+// loopback, then the page read again), against the same updates, each held to the row's
+// stored values as the server holds them, and the same page read run straight on sqlite3
+// in the same run. Also moving the browser to page 200 against
 // the raw page query. Prints the medians and their ratios.
 #include "BenchTable.h"
 #include "DataServer.h"
@@ -35,34 +36,94 @@ constexpr int rounds = 7;
 const QString table = QStringLiteral("大表");
 
 
-// The same writes the saver makes, by ID in one transaction, then the page read again.
-qint64 rawSave(sqlite3 *db, const QList<qint64> &ids, int round, const QString &user, const QString &date,
-               const QString &pageSql)
+// The rows of the page as stored, every column but ID, read before a raw save so that it
+// can hold each row to the values it had, as the server holds a desk's save.
+struct StoredRows {
+    QStringList columns;
+    QList<QList<QVariant>> rows;  // by position in `ids`
+};
+
+StoredRows storedRows(sqlite3 *db, const QList<qint64> &ids)
+{
+    StoredRows stored;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray select = QStringLiteral("SELECT * FROM \"%1\" WHERE \"ID\" = ?1").arg(table).toUtf8();
+    sqlite3_prepare_v2(db, select.constData(), int(select.size()), &stmt, nullptr);
+    for (qint64 id : ids) {
+        sqlite3_bind_int64(stmt, 1, id);
+        QList<QVariant> row;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                if (name.compare(u"ID", Qt::CaseInsensitive) == 0)
+                    continue;
+                if (stored.columns.size() < sqlite3_column_count(stmt) - 1)
+                    stored.columns << name;
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(stmt, c))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(stmt, c)); break;
+                case SQLITE_NULL: row << QVariant(); break;
+                default: row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
+                }
+            }
+        }
+        sqlite3_reset(stmt);
+        stored.rows << row;
+    }
+    sqlite3_finalize(stmt);
+    return stored;
+}
+
+void bind(sqlite3_stmt *stmt, int n, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        sqlite3_bind_null(stmt, n);
+    else if (value.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(stmt, n, value.toLongLong());
+    else if (value.typeId() == QMetaType::Double)
+        sqlite3_bind_double(stmt, n, value.toDouble());
+    else {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, n, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// The writes the saver makes, by ID in one transaction, each row held to its stored values
+// through one prepared statement, then the page read again.
+qint64 rawSave(sqlite3 *db, const QList<qint64> &ids, const StoredRows &stored, int round, const QString &user,
+               const QString &date, const QString &pageSql)
 {
     QElapsedTimer timer;
     timer.start();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *stmt = nullptr;
-    const QByteArray update = QStringLiteral("UPDATE \"%1\" SET \"备注\" = ?1, \"修改\" = ?2, \"修改日期\" = ?3 WHERE \"ID\" = ?4")
-                                  .arg(table).toUtf8();
-    sqlite3_prepare_v2(db, update.constData(), int(update.size()), &stmt, nullptr);
+    QString update = QStringLiteral("UPDATE \"%1\" SET \"备注\" = ?1, \"修改\" = ?2, \"修改日期\" = ?3 WHERE \"ID\" = ?4").arg(table);
+    for (qsizetype c = 0; c < stored.columns.size(); ++c)
+        update += QStringLiteral(" AND \"%1\" IS ?%2").arg(stored.columns.at(c)).arg(c + 5);
+    const QByteArray updateText = update.toUtf8();
+    sqlite3_prepare_v2(db, updateText.constData(), int(updateText.size()), &stmt, nullptr);
     const QByteArray userBytes = user.toUtf8();
     const QByteArray dateBytes = date.toUtf8();
+    int changed = 0;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const QByteArray remark = QStringLiteral("直写%1-%2").arg(round).arg(i).toUtf8();
         sqlite3_bind_text(stmt, 1, remark.constData(), int(remark.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, userBytes.constData(), int(userBytes.size()), SQLITE_STATIC);
         sqlite3_bind_text(stmt, 3, dateBytes.constData(), int(dateBytes.size()), SQLITE_STATIC);
         sqlite3_bind_int64(stmt, 4, ids.at(i));
+        const QList<QVariant> &before = stored.rows.at(i);
+        for (qsizetype c = 0; c < before.size(); ++c)
+            bind(stmt, int(c + 5), before.at(c));
         sqlite3_step(stmt);
+        changed += sqlite3_changes(db);
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const int rows = bench::readAllRows(db, pageSql);
     const qint64 ns = timer.nsecsElapsed();
-    if (rows != pageSize)
-        std::fprintf(stderr, "sqlite3 read back %d rows\n", rows);
+    if (rows != pageSize || changed != ids.size())
+        std::fprintf(stderr, "sqlite3 read back %d rows, changed %d\n", rows, changed);
     return ns;
 }
 
@@ -136,7 +197,8 @@ int main(int argc, char **argv)
         saves << timer.nsecsElapsed();
         if (result != records::RecordSaver::Save::Saved || khzl.recordCount() != pageSize)
             std::fprintf(stderr, "the save did not go through\n");
-        raws << rawSave(db, ids, round, session.LoginUser, session.ServerDate, pageSql);
+        const StoredRows stored = storedRows(db, ids);
+        raws << rawSave(db, ids, stored, round, session.LoginUser, session.ServerDate, pageSql);
         // The direct writes changed the rows under the dataset; reading them again is the
         // read share of a save.
         timer.restart();
@@ -167,7 +229,7 @@ int main(int argc, char **argv)
     const double save = bench::median(saves) / 1e6;
     const double raw = bench::median(raws) / 1e6;
     std::printf("save of %d edited rows on a %d-row table over loopback: %.1f ms, of which reading the page again "
-                "%.1f ms (editing them in the dataset %.1f ms); sqlite3 updates by ID + page read %.1f ms; "
+                "%.1f ms (editing them in the dataset %.1f ms); sqlite3 updates by ID holding every stored value, + page read %.1f ms; "
                 "ratio %.2f (target <= 2)\n",
                 pageSize, rowCount, save, bench::median(reads) / 1e6, edit, raw, save / raw);
     if (movesPossible) {
