@@ -114,7 +114,8 @@ bool ChangeApplier::applyAll(const QList<RowChange> &changes, const QList<int> &
             try {
                 reason = applyOne(change, &insertedId);
             } catch (const DatabaseError &e) {
-                if (e.isConflict())
+                // Neither is the fault of this row: the whole save is undone or done again.
+                if (e.isConflict() || e.isInterrupted())
                     throw;
                 if (!savepoints) {
                     m_connection.rollback();

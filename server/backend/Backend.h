@@ -13,9 +13,11 @@ namespace jianjie::server {
 // Any failure of the database or of a statement; what() names the statement.
 class DatabaseError : public std::runtime_error {
 public:
-    // A conflict with another session that ended this transaction (a deadlock victim, a
-    // serialization failure): the same work, done again, may well succeed.
-    enum class Cause { Other, Conflict };
+    // Conflict: another session's work ended this transaction (a deadlock victim, a
+    // serialization failure); the same work, done again, may well succeed.
+    // Interrupted: the statement was stopped, its time up or its client gone; nothing of
+    // the work it belonged to may go on.
+    enum class Cause { Other, Conflict, Interrupted };
 
     using std::runtime_error::runtime_error;
     explicit DatabaseError(const QString &message, Cause cause = Cause::Other)
@@ -24,6 +26,7 @@ public:
     }
     QString message() const { return QString::fromStdString(what()); }
     bool isConflict() const { return m_cause == Cause::Conflict; }
+    bool isInterrupted() const { return m_cause == Cause::Interrupted; }
 
 private:
     Cause m_cause = Cause::Other;

@@ -431,7 +431,8 @@ private:
             throw DatabaseError(QStringLiteral("the connection to PostgreSQL was lost: %1").arg(oneLine(PQerrorMessage(m_db))));
         const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         if (state && std::strcmp(state, "57014") == 0)
-            throw DatabaseError(QStringLiteral("statement timed out or cancelled: %1").arg(excerpt(statement)));
+            throw DatabaseError(QStringLiteral("statement timed out or cancelled: %1").arg(excerpt(statement)),
+                                DatabaseError::Cause::Interrupted);
         const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         const QString message = primary ? QString::fromUtf8(primary) : oneLine(PQerrorMessage(m_db));
         const bool conflict = state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);

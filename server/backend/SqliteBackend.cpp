@@ -333,7 +333,7 @@ public:
     {
         const int code = sqlite3_errcode(m_db);
         if (code == SQLITE_INTERRUPT)
-            throw DatabaseError(QStringLiteral("%1: %2").arg(interruptReason(), statement));
+            throw DatabaseError(QStringLiteral("%1: %2").arg(interruptReason(), statement), DatabaseError::Cause::Interrupted);
         throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(errorText(m_db), statement));
     }
 
@@ -589,9 +589,11 @@ bool SqliteCursor::step()
         return false;
     }
     const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
-    const QString message = rc == SQLITE_INTERRUPT ? m_owner->interruptReason() : errorText(m_owner->db());
+    const bool interrupted = rc == SQLITE_INTERRUPT;
+    const QString message = interrupted ? m_owner->interruptReason() : errorText(m_owner->db());
     finalize();
-    throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, sql));
+    throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(message, sql),
+                        interrupted ? DatabaseError::Cause::Interrupted : DatabaseError::Cause::Other);
 }
 
 bool SqliteCursor::fetchInto(int maxRows, RowSink &sink, int *taken)
