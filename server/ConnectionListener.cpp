@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,15 +34,10 @@ std::runtime_error listenError(const QString &address, int port, const char *wha
 
 int openFileCount() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
 
-int openFileLimit()
-{
-    rlimit limit{};
-    return getrlimit(RLIMIT_NOFILE, &limit) == 0 ? int(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) : 1024;
-}
-
 } // namespace
 
-ConnectionListener::ConnectionListener(const QString &address, int port)
+ConnectionListener::ConnectionListener(const QString &address, int port, int openFileLimit)
+    : m_openFileLimit(openFileLimit)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -99,7 +93,7 @@ void ConnectionListener::stop()
     }
 }
 
-bool ConnectionListener::hasRoom() { return openFileCount() + reservedFiles < openFileLimit(); }
+bool ConnectionListener::hasRoom() const { return openFileCount() + reservedFiles < m_openFileLimit; }
 
 void ConnectionListener::run()
 {

@@ -16,8 +16,9 @@ namespace jianjie::server {
 // external acceptor, with the server's credentials, so TLS and time-outs are as before.
 class ConnectionListener {
 public:
-    // Binds and listens; throws std::runtime_error with a one-line reason.
-    ConnectionListener(const QString &address, int port);
+    // Binds and listens; throws std::runtime_error with a one-line reason. `openFileLimit`
+    // is how many files the process may hold open.
+    ConnectionListener(const QString &address, int port, int openFileLimit);
     ~ConnectionListener();
     ConnectionListener(const ConnectionListener &) = delete;
     ConnectionListener &operator=(const ConnectionListener &) = delete;
@@ -32,8 +33,9 @@ private:
     void run();
     // True while the process has room for another connection besides what the database
     // and the sessions need.
-    bool hasRoom();
+    bool hasRoom() const;
 
+    int m_openFileLimit;
     int m_fd = -1;
     int m_port = 0;
     std::unique_ptr<grpc::experimental::ExternalConnectionAcceptor> m_acceptor;

@@ -94,7 +94,7 @@ void DataServer::start()
     grpc::ServerBuilder builder;
     std::unique_ptr<grpc::experimental::ExternalConnectionAcceptor> acceptor;
     if (d->options.port >= 0) {
-        d->listener = std::make_unique<ConnectionListener>(d->options.listenAddress, d->options.port);
+        d->listener = std::make_unique<ConnectionListener>(d->options.listenAddress, d->options.port, openFiles);
         d->boundPort = d->listener->port();
         acceptor = builder.experimental().AddExternalConnectionAcceptor(
             grpc::ServerBuilder::experimental_type::ExternalConnectionType::FROM_FD, credentials(d->options));
