@@ -55,12 +55,34 @@ StoredRowRules ChangeLogPolicy::check(const QString &querySql, const QStringList
     case TableKinds::Kind::Accounts:
         return accountRules(rules.table, fields, changes);
     case TableKinds::Kind::AccessLog:
-        if (!m_rights.isAdministrator()
-            && (has(changes, RowChange::Kind::Modify) || has(changes, RowChange::Kind::Delete)))
-            throw RightsRefusal(RefusalText::accessLog);
-        return rules;
+    case TableKinds::Kind::PrintLog:
+        return logRules(rules, fields, changes);
     case TableKinds::Kind::Records:
         return m_rights.isAdministrator() ? rules : recordRules(rules.table, changes);
+    }
+    return rules;
+}
+
+StoredRowRules ChangeLogPolicy::logRules(const StoredRowRules &rules, const QStringList &fields,
+                                         const QList<RowChange> &changes)
+{
+    if (!m_rights.isAdministrator()
+        && (has(changes, RowChange::Kind::Modify) || has(changes, RowChange::Kind::Delete)))
+        throw RightsRefusal(TableKinds::isPrintLog(rules.table) ? RefusalText::printLog : RefusalText::accessLog);
+    // Who wrote a row is the session's account, whatever the desk put there.
+    const QString author = TableKinds::authorColumn(rules.table);
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < fields.size() && position < 0; ++i) {
+        if (TableKinds::same(fields.at(i), author))
+            position = i;
+    }
+    for (const RowChange &change : changes) {
+        if (change.kind != RowChange::Kind::Insert)
+            continue;
+        const Value named = position >= 0 && position < change.after.size() ? change.after.at(position) : Value();
+        const auto *text = std::get_if<QString>(&named);
+        if (!text || *text != m_rights.user())
+            throw RightsRefusal(RefusalText::authorOnly(author));
     }
     return rules;
 }

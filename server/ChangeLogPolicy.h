@@ -17,6 +17,7 @@ public:
     StoredRowRules check(const QString &querySql, const QStringList &fields, const QList<RowChange> &changes);
 
 private:
+    StoredRowRules logRules(const StoredRowRules &rules, const QStringList &fields, const QList<RowChange> &changes);
     StoredRowRules accountRules(const QString &table, const QStringList &fields, const QList<RowChange> &changes);
     StoredRowRules recordRules(const QString &table, const QList<RowChange> &changes);
 

@@ -121,9 +121,10 @@ QStringList StatementPolicy::writeConditions(const StatementFacts &facts, qsizet
         return {qualifier + QStringLiteral("用户名称 = ") + stringLiteral(m_rights.user())};
     }
     case TableKinds::Kind::AccessLog:
-        if (facts.kind != Kind::Insert)
-            throw RightsRefusal(RefusalText::accessLog);
-        return {};
+    case TableKinds::Kind::PrintLog:
+        // Statements cannot be held to who wrote a row; the desk appends through a change log,
+        // where the server checks that name.
+        throw RightsRefusal(kind == TableKinds::Kind::PrintLog ? RefusalText::printLog : RefusalText::accessLog);
     case TableKinds::Kind::Records:
     case TableKinds::Kind::Other:
         break;
@@ -200,6 +201,9 @@ QString StatementPolicy::readCondition(const QString &table)
     case TableKinds::Kind::AccessLog:
         // Reading the log is the administrator's; the clerk's desk only appends to it.
         return QStringLiteral("1 = 0");
+    case TableKinds::Kind::PrintLog:
+        // Every desk counts what was printed before, whoever printed it.
+        return QString();
     case TableKinds::Kind::Records:
         if (m_rights.restrictsViewing())
             return visibleRowsCondition(m_rights.user(), m_rights.group(), m_rights.sharesInGroup(),

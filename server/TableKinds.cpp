@@ -9,6 +9,17 @@ bool TableKinds::isAccountTable(const QString &table)
 
 bool TableKinds::isAccessLog(const QString &table) { return same(table, accessLog); }
 
+bool TableKinds::isPrintLog(const QString &table) { return same(table, printLog); }
+
+QString TableKinds::authorColumn(const QString &table)
+{
+    if (isAccessLog(table))
+        return QStringLiteral("访问人");
+    if (isPrintLog(table))
+        return QStringLiteral("打印人");
+    return QString();
+}
+
 bool TableKinds::isOwnSetting(const QString &column)
 {
     return same(column, QStringLiteral("查询输入")) || same(column, QStringLiteral("查询宽度"))
@@ -23,6 +34,8 @@ TableKinds::Kind TableKinds::kindOf(const QString &table)
         return Kind::Accounts;
     if (isAccessLog(table))
         return Kind::AccessLog;
+    if (isPrintLog(table))
+        return Kind::PrintLog;
     return columnsOf(table).contains(owner, Qt::CaseInsensitive) ? Kind::Records : Kind::Other;
 }
 

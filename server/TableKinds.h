@@ -7,11 +7,12 @@
 namespace jianjie::server {
 
 // What the rights make of a table: the account tables only administrators keep, the
-// append-only access log, the record tables whose rows have an owner, and the rest.
+// append-only access log and print journal, the record tables whose rows have an owner, and
+// the rest.
 // Used by the thread that holds the session.
 class TableKinds {
 public:
-    enum class Kind { Temporary, Accounts, AccessLog, Records, Other };
+    enum class Kind { Temporary, Accounts, AccessLog, PrintLog, Records, Other };
 
     explicit TableKinds(Connection &connection) : m_connection(connection) {}
 
@@ -21,6 +22,9 @@ public:
 
     static bool isAccountTable(const QString &table);  // 员工账号, 组权限, 表权限
     static bool isAccessLog(const QString &table);
+    static bool isPrintLog(const QString &table);
+    // The column of an append-only log naming who wrote the row; empty for other tables.
+    static QString authorColumn(const QString &table);
     // The settings a user keeps in the own account row; the rest of it is the administrator's.
     static bool isOwnSetting(const QString &column);
     static bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -29,6 +33,7 @@ public:
     static inline const QString groups = QStringLiteral("组权限");
     static inline const QString tableRights = QStringLiteral("表权限");
     static inline const QString accessLog = QStringLiteral("访问记录");
+    static inline const QString printLog = QStringLiteral("打印记录");
     // The column naming who entered a record.
     static inline const QString owner = QStringLiteral("录入");
     static inline const QString password = QStringLiteral("密码");

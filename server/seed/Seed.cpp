@@ -77,7 +77,8 @@ SeedRows defaultAccountRow()
             {ValueRow{defaultUserName(), server::PasswordHash::make(defaultPassword()), defaultGroup, qint64(150), false, qint64(1000)}}};
 }
 
-// The rows a table starts with when this run has made it; 默认表结构, 表权限 and 访问记录 start empty.
+// The rows a table starts with when this run has made it; 默认表结构, 表权限, 访问记录 and 打印记录
+// start empty.
 QList<SeedRows> startingRows(const QString &table)
 {
     if (table == SeedTables::records)

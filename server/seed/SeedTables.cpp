@@ -78,6 +78,9 @@ QList<QStringList> SeedTables::indexes(const QString &table)
     // Lookups by code, and the county list of one province that the record input window fills.
     if (table == postalCodes)
         return {{u"邮政编码"_s}, {u"省市"_s, u"县市"_s}};
+    // How often records were printed, and the runs of one day.
+    if (table == printLog)
+        return {{u"表名"_s, u"记录ID"_s}, {u"打印日期"_s}};
     return {};
 }
 
@@ -128,6 +131,17 @@ QList<TableDef> SeedTables::all()
           {u"访问时间"_s, u"varchar(20)"_s},
           {u"访问内容"_s, u"text"_s},
           {u"sql语句"_s, u"text"_s}}},
+        {printLog,
+         {idColumn,
+          {u"运行号"_s, u"varchar(40)"_s},
+          {u"表名"_s, u"varchar(100)"_s},
+          {u"记录ID"_s, u"int"_s},
+          {u"模板"_s, u"varchar(100)"_s},
+          {u"打印机"_s, u"varchar(255)"_s},
+          {u"份数"_s, u"int"_s},
+          {u"打印人"_s, u"varchar(50)"_s},
+          {u"打印日期"_s, u"varchar(10)"_s},
+          {u"打印时间"_s, u"varchar(20)"_s}}},
         {dictionary, {idColumn, {u"字段名称"_s, u"varchar(50)"_s}, {u"字典内容"_s, u"varchar(200)"_s}}},
         {classifications,
          {idColumn,

@@ -14,6 +14,7 @@ public:
     static inline const QString groups = QStringLiteral("组权限");
     static inline const QString tableRights = QStringLiteral("表权限");
     static inline const QString accessLog = QStringLiteral("访问记录");
+    static inline const QString printLog = QStringLiteral("打印记录");
     static inline const QString dictionary = QStringLiteral("数据字典");
     static inline const QString classifications = QStringLiteral("数据分类");
     static inline const QString postalCodes = QStringLiteral("邮政编码");

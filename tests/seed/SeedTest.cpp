@@ -137,6 +137,9 @@ private slots:
         QTest::newRow("访问记录") << u"访问记录"_s
                               << QStringList{u"ID"_s, u"访问人"_s, u"访问日期"_s, u"访问时间"_s, u"访问内容"_s,
                                              u"sql语句"_s};
+        QTest::newRow("打印记录") << u"打印记录"_s
+                              << QStringList{u"ID"_s, u"运行号"_s, u"表名"_s, u"记录ID"_s, u"模板"_s, u"打印机"_s,
+                                             u"份数"_s, u"打印人"_s, u"打印日期"_s, u"打印时间"_s};
         QTest::newRow("用户基本资料") << u"用户基本资料"_s
                                 << QStringList{u"ID"_s, u"邮政编码"_s, u"省市"_s, u"县市"_s, u"联系人"_s};
         QTest::newRow("数据字典") << u"数据字典"_s << QStringList{u"ID"_s, u"字段名称"_s, u"字典内容"_s};
@@ -382,6 +385,30 @@ private slots:
         const auto after = snapshot(*second);
         QCOMPARE(after.keys(), before.keys());
         QVERIFY(after == before);
+    }
+
+    void databaseWithoutPrintLogGetsIt()
+    {
+        // A database from before the print journal, with work of its users in it.
+        auto db = preparedDatabase(u"older.db"_s);
+        db->executeNative(u"DROP TABLE "_s + db->nativeTableName(u"打印记录"_s), {});
+        deleteAll(*db, orders);
+        db->executeNative(u"INSERT INTO %1 (%2) VALUES ('自己的单')"_s.arg(db->nativeTableName(orders),
+                                                                         db->quoteIdentifier(u"公司名称"_s)),
+                          {});
+        const auto before = snapshot(*db);
+        db.reset();
+
+        auto reopened = openDatabase(u"older.db"_s);
+        seed::prepareDatabase(*reopened);
+        QVERIFY(reopened->tableExists(u"打印记录"_s));
+        QVERIFY(wholeTable(*reopened, u"打印记录"_s).rows.isEmpty());
+        auto after = snapshot(*reopened);
+        after.remove(u"打印记录"_s);
+        QVERIFY(after == before);
+        const Result orderRows = wholeTable(*reopened, orders);
+        QCOMPARE(orderRows.rows.size(), 1);
+        QCOMPARE(orderRows.text(0, u"公司名称"_s), u"自己的单"_s);
     }
 
     void freshDatabasesGetTheSameRows()

@@ -178,7 +178,8 @@ public:
     QStringList dump()
     {
         QStringList lines{m_db->tableNames().join(u',')};
-        for (const QString &table : {u"员工账号"_s, u"组权限"_s, u"表权限"_s, u"访问记录"_s, u"客户基本数据"_s}) {
+        for (const QString &table :
+             {u"员工账号"_s, u"组权限"_s, u"表权限"_s, u"访问记录"_s, u"打印记录"_s, u"客户基本数据"_s}) {
             auto cursor = m_db->queryNative(u"SELECT * FROM %1 ORDER BY ID"_s.arg(table), {});
             QStringList names;
             for (const server::Column &column : cursor->columns())
@@ -240,6 +241,8 @@ private:
                    {record.company, record.owner, record.ownerGroup,
                     record.marks.isNull() ? server::Value() : server::Value(record.marks), qint64(record.secrecy)});
         insert(u"访问记录"_s, {u"访问人"_s, u"访问内容"_s}, {u"admin"_s, u"秘密操作"_s});
+        insert(u"打印记录"_s, {u"运行号"_s, u"表名"_s, u"记录ID"_s, u"打印人"_s, u"份数"_s},
+               {u"r1"_s, u"客户基本数据"_s, qint64(1), u"李四"_s, qint64(2)});
         insert(u"表权限"_s, {u"组名"_s, u"表名"_s}, {u"录入组"_s, u"客户基本数据"_s});
         insert(u"表权限"_s, {u"组名"_s, u"表名"_s}, {u"建表组"_s, u"客户基本数据"_s});
     }
@@ -304,6 +307,7 @@ private slots:
     void changeLogAttacksAreRefused();
     void administratorDoesEverything();
     void clerkChangesOnlyOwnRows();
+    void clerkAppendsAndReadsThePrintLog();
     void restrictedGroupSeesOnlyItsRows_data();
     void restrictedGroupSeesOnlyItsRows();
     void loginRowIsTheOwnOnly_data();
@@ -390,13 +394,20 @@ void SessionRightsTest::sqlAttacksAreRefused_data()
                                              << u"无权访问数据库的系统表！"_s;
     QTest::newRow("changeSetting") << u"张三"_s << u"set statement_timeout = 0"_s << both << u"无权执行这条语句！"_s;
     QTest::newRow("pragma") << u"张三"_s << u"pragma writable_schema = 1"_s << both << u"无权执行这条语句！"_s;
+    QTest::newRow("accessRecordOfAnotherBySql")
+        << u"张三"_s << u"insert into 访问记录 (访问人,访问内容) values ('李四','x')"_s << both << u"无权修改访问记录！"_s;
+    QTest::newRow("printRecordBySql")
+        << u"张三"_s << u"insert into 打印记录 (打印人,记录ID) values ('张三',1)"_s << both << u"无权修改打印记录！"_s;
+    QTest::newRow("deletePrintRecord") << u"张三"_s << u"delete from 打印记录 where ID = 1"_s << both << u"无权修改打印记录！"_s;
+    QTest::newRow("alterPrintRecord") << u"钱八"_s << u"update 打印记录 set 份数 = 0"_s << both << u"无权修改打印记录！"_s;
+    QTest::newRow("dropPrintLog") << u"钱八"_s << u"drop table 打印记录"_s << both << u"无权修改打印记录！"_s;
     QTest::newRow("truncateAccessLog") << u"钱八"_s << u"truncate table 访问记录"_s << both << u"无权执行这条语句！"_s;
     QTest::newRow("unparsableText") << u"张三"_s << u"select * from (员工账号"_s << both << u"无权执行这条语句！"_s;
     QTest::newRow("statementAfterLineComment")
         << u"张三"_s << u"select count(*) as n from 数据字典 -- 查询\r\ndelete from 访问记录"_s << int(ViaExecute)
         << u"无权修改访问记录！"_s;
     QTest::newRow("statementInSecondLine")
-        << u"张三"_s << u"insert into 访问记录 (访问人,访问内容) values ('张三','x')\r\nupdate 组权限 set 管理员=1"_s << both
+        << u"张三"_s << u"insert into 数据字典 (字段名称,字典内容) values ('x','y')\r\nupdate 组权限 set 管理员=1"_s << both
         << u"无权修改账号和组权限！"_s;
     QTest::newRow("statementAfterSemicolonInComment")
         << u"钱八"_s << u"select 1 as a /* ; */; drop table 员工账号"_s << int(ViaExecute) << u"无权修改账号和组权限！"_s;
@@ -510,6 +521,24 @@ void SessionRightsTest::changeLogAttacksAreRefused_data()
     QTest::newRow("alterAccessRecord") << u"张三"_s << u"Select top 0 * from 访问记录"_s
                                        << QStringList{u"ID"_s, u"访问内容"_s} << modify << u"访问内容 = '秘密操作'"_s
                                        << u"访问内容"_s << QVariant(u"无"_s) << u"无权修改访问记录！"_s;
+    const QStringList accessRow{u"ID"_s, u"访问人"_s, u"访问内容"_s};
+    const QStringList printRow{u"ID"_s, u"运行号"_s, u"记录ID"_s, u"打印人"_s, u"份数"_s};
+    QTest::newRow("accessRecordInAnothersName") << u"张三"_s << u"Select top 0 * from 访问记录"_s << accessRow << insert
+                                                << QString() << u"访问人"_s << QVariant(u"李四"_s) << u"访问人只能是登录的账号！"_s;
+    QTest::newRow("accessRecordWithoutName") << u"张三"_s << u"Select top 0 * from 访问记录"_s << accessRow << insert
+                                             << QString() << u"访问内容"_s << QVariant(u"x"_s) << u"访问人只能是登录的账号！"_s;
+    QTest::newRow("printRecordInAnothersName") << u"张三"_s << u"Select top 0 * from 打印记录"_s << printRow << insert
+                                               << QString() << u"打印人"_s << QVariant(u"李四"_s) << u"打印人只能是登录的账号！"_s;
+    QTest::newRow("printRecordWithoutName") << u"张三"_s << u"Select top 0 * from 打印记录"_s
+                                            << QStringList{u"ID"_s, u"运行号"_s, u"记录ID"_s} << insert << QString()
+                                            << u"运行号"_s << QVariant(u"r2"_s) << u"打印人只能是登录的账号！"_s;
+    QTest::newRow("administratorPrintsInAnothersName")
+        << u"admin"_s << u"Select top 0 * from 打印记录"_s << printRow << insert << QString() << u"打印人"_s
+        << QVariant(u"李四"_s) << u"打印人只能是登录的账号！"_s;
+    QTest::newRow("deletePrintRecord") << u"张三"_s << u"Select top 0 * from 打印记录"_s << printRow << remove
+                                       << u"运行号 = 'r1'"_s << QString() << QVariant() << u"无权修改打印记录！"_s;
+    QTest::newRow("alterPrintRecord") << u"张三"_s << u"Select top 0 * from 打印记录"_s << printRow << modify
+                                      << u"运行号 = 'r1'"_s << u"份数"_s << QVariant(qlonglong(9)) << u"无权修改打印记录！"_s;
     QTest::newRow("deleteRecordWithoutRight") << u"王五"_s << u"select * from 客户基本数据"_s << record << remove
                                               << u"公司名称 = '李四的单'"_s << QString() << QVariant() << u"无权删除数据！"_s;
     QTest::newRow("insertRecordWithoutRight") << u"王五"_s << u"select * from 客户基本数据"_s << record << insert << QString()
@@ -578,6 +607,25 @@ void SessionRightsTest::administratorDoesEverything()
     QCOMPARE(shop.number(u"SELECT COUNT(*) FROM 客户基本数据 WHERE 录入 = '李四'"_s), 0);
     desk->execute(u"runsql_dp"_s, u"delete from 访问记录"_s);
     QCOMPARE(shop.number(u"SELECT COUNT(*) FROM 访问记录"_s), 0);
+}
+
+void SessionRightsTest::clerkAppendsAndReadsThePrintLog()
+{
+    Shop shop;
+    auto desk = shop.login(u"王五"_s);
+    const QVariantList row{QVariant(), u"r2"_s, qlonglong(7), u"王五"_s, qlonglong(3)};
+    const data::ApplyResult applied = desk->applyUpdates(
+        u"khzl_dp"_s, u"Select top 0 * from 打印记录"_s,
+        fieldsOf({u"ID"_s, u"运行号"_s, u"记录ID"_s, u"打印人"_s, u"份数"_s}, QVariantList{qlonglong(0), u""_s, qlonglong(0), u""_s, qlonglong(0)}),
+        {data::RowChange{data::RowChange::Kind::Insert, {}, row}});
+    QCOMPARE(applied.refusedCount, 0);
+    QCOMPARE(shop.number(u"SELECT COUNT(*) FROM 打印记录 WHERE 打印人 = '王五' AND 记录ID = 7 AND 份数 = 3"_s), 1);
+    // Every desk reads what the others printed: 李四's run of the shop and the own one.
+    const data::OpenResult read =
+        desk->openQuery(u"s1_dp"_s, u"select 打印人 from 打印记录 order by 打印人"_s, 0);
+    QCOMPARE(read.rows.size(), 2);
+    QCOMPARE(read.rows.at(0).at(0).toString(), u"李四"_s);
+    QCOMPARE(read.rows.at(1).at(0).toString(), u"王五"_s);
 }
 
 void SessionRightsTest::clerkChangesOnlyOwnRows()
