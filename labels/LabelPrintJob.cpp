@@ -2,6 +2,7 @@
 
 #include "LabelMessages.h"
 
+#include "PrintCommands.h"
 #include "PrintMessages.h"
 #include "TemplateDocument.h"
 
@@ -62,6 +63,9 @@ bool LabelPrintJob::setUpPaper(printing::PrintTarget &target)
 LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 first, qint64 last)
 {
     const LabelSheets::Report report = m_sheets.print(target, first, last, m_document.name());
+    journal::PrintJournal(m_module).recordAndReport(m_module.session().CurrentTable, m_document.name(),
+                                                    templates::PrintCommands::journalPrinter(target),
+                                                    templates::PrintCommands::journalForms(report.run));
     QStringList texts;
     if (report.status == LabelSheets::Report::Status::Failed)
         texts.append(LabelMessages::printFailed(report.error));

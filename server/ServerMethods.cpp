@@ -28,6 +28,7 @@ bool isKnownProvider(const QString &provider)
         QStringLiteral("zh_dp"),     QStringLiteral("zidian_dp"), QStringLiteral("ygqx_dp"),
         QStringLiteral("zqx_dp"),    QStringLiteral("runsql_dp"), QStringLiteral("fwjl_dp"),
         QStringLiteral("hydm_dp"),   QStringLiteral("Table_set_dp"), QStringLiteral("post_dp"),
+        QStringLiteral("dyjl_dp"),
     };
     return providers.contains(provider);
 }

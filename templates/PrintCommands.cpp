@@ -12,6 +12,8 @@
 #include "TemplateMessages.h"
 #include "WaybillFiller.h"
 
+#include "JournalMessages.h"
+
 #include "ListFile.h"
 #include "ProgramDir.h"
 #include "DataModule.h"
@@ -65,6 +67,7 @@ PrintCommands::PrintCommands(data::DataModule &module, TemplateDocument &documen
     : m_module(module)
     , m_document(document)
     , m_waybill(waybill)
+    , m_journal(module)
 {
 }
 
@@ -111,6 +114,43 @@ bool PrintCommands::reviewed(QList<int> &rows, const PrintRun::Progress &progres
         report.notPrinted = rows;
     }
     return !cancelled && !rows.isEmpty();
+}
+
+bool PrintCommands::reprintConfirmed(const QList<int> &rows, PrintReport &report)
+{
+    const data::ClientDataset &khzl = *m_module.khzl;
+    const int idColumn = khzl.fieldIndex(QStringLiteral("ID"));
+    QList<qint64> ids;
+    for (const int row : rows) {
+        if (idColumn >= 0 && row >= 0 && row < khzl.recordCount() && !khzl.value(row, idColumn).isNull())
+            ids.append(khzl.value(row, idColumn).toLongLong());
+    }
+    if (ids.isEmpty() || m_journal.confirmReprint(m_module.session().CurrentTable, ids))
+        return true;
+    report.status = PrintReport::Status::Cancelled;
+    report.notPrinted = rows;
+    return false;
+}
+
+void PrintCommands::recordRun(const printing::PrintTarget &target, const PrintReport &report, const QString &table)
+{
+    m_journal.recordAndReport(table, m_document.name(), journalPrinter(target), journalForms(report));
+}
+
+QList<journal::JournalForm> PrintCommands::journalForms(const PrintReport &report)
+{
+    QList<journal::JournalForm> forms;
+    for (const PrintedRecord &printed : report.printed) {
+        const QVariant id = report.ids.value(printed.row);
+        if (!id.isNull())
+            forms.append({id.toLongLong(), printed.copies});
+    }
+    return forms;
+}
+
+QString PrintCommands::journalPrinter(const printing::PrintTarget &target)
+{
+    return target.isFile() ? journal::JournalMessages::pdfPrinter : target.printerName();
 }
 
 printing::PaperSetup PrintCommands::paperFor(const TemplateRecord &record)
@@ -177,8 +217,14 @@ void PrintCommands::planSheets(PrintPlan &plan, const std::optional<LabelGrid> &
 
 PrintReport PrintCommands::run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress)
 {
-    plan.title = m_document.name();
     DatasetRecords records(*m_module.khzl);
+    return run(target, std::move(plan), progress, records);
+}
+
+PrintReport PrintCommands::run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress,
+                               RecordSource &records)
+{
+    plan.title = m_document.name();
     DatasetRecords sender(*m_module.me);
     PrintRun run(m_document, m_waybill, records, &sender, target);
     if (m_now.isValid())
@@ -193,14 +239,8 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     PrintReport report;
     if (!mayPrintCurrent())
         return report;
-    const std::optional<qint32> left = TemplateDocument::parseOffset(zuoBianJu);
-    const std::optional<qint32> top = TemplateDocument::parseOffset(shangBianJu);
-    if (!left || !top) {
-        m_module.showMessage(TemplateMessages::offsetsNotNumbers);
+    if (!setOffsets(zuoBianJu, shangBianJu, TemplateMessages::offsetsNotNumbers))
         return report;
-    }
-    m_document.record().setZuoBianJu(*left);
-    m_document.record().setShangBianJu(*top);
     data::ClientDataset &khzl = *m_module.khzl;
     if (!khzl.isOpen() || khzl.currentRow() < 0)
         return report;
@@ -225,7 +265,7 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
             m_module.showMessage(PrintMessages::willNotPrint(expected));
     }
     PrintPlan plan{{khzl.currentRow()}, 1, false, {}, std::nullopt};
-    if (!reviewed(plan.rows, {}, report))
+    if (!reviewed(plan.rows, {}, report) || !reprintConfirmed(plan.rows, report))
         return report;
 
     if (!prepareTarget(target, sheets))
@@ -233,9 +273,23 @@ PrintReport PrintCommands::printCurrent(printing::PrintTarget &target, const QSt
     KeptPosition kept(khzl);
     planSheets(plan, sheets);
     report = run(target, plan, {});
+    recordRun(target, report, m_module.session().CurrentTable);
     if (report.status == PrintReport::Status::Failed)
         m_module.showMessage(PrintMessages::failed(report, 1));
     return report;
+}
+
+bool PrintCommands::setOffsets(const QString &zuoBianJu, const QString &shangBianJu, const QString &message)
+{
+    const std::optional<qint32> left = TemplateDocument::parseOffset(zuoBianJu);
+    const std::optional<qint32> top = TemplateDocument::parseOffset(shangBianJu);
+    if (!left || !top) {
+        m_module.showMessage(message);
+        return false;
+    }
+    m_document.record().setZuoBianJu(*left);
+    m_document.record().setShangBianJu(*top);
+    return true;
 }
 
 bool PrintCommands::mayPrintCurrent()
@@ -260,14 +314,8 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
     PrintReport report;
     if (!mayPrintBatch())
         return report;
-    const std::optional<qint32> left = TemplateDocument::parseOffset(batch.horizontal);
-    const std::optional<qint32> top = TemplateDocument::parseOffset(batch.vertical);
-    if (!left || !top) {
-        m_module.showMessage(PrintMessages::correctionNotNumbers);
+    if (!setOffsets(batch.horizontal, batch.vertical, PrintMessages::correctionNotNumbers))
         return report;
-    }
-    m_document.record().setZuoBianJu(*left);
-    m_document.record().setShangBianJu(*top);
 
     data::ClientDataset &khzl = *m_module.khzl;
     if (!khzl.isOpen())
@@ -308,11 +356,13 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
         return report;
     }
     planSheets(plan, sheets);
-    if (plan.rows.isEmpty() || !reviewed(plan.rows, progress, report) || !prepareTarget(target, sheets))
+    if (plan.rows.isEmpty() || !reviewed(plan.rows, progress, report) || !reprintConfirmed(plan.rows, report)
+        || !prepareTarget(target, sheets))
         return report;
 
     KeptPosition kept(khzl);
     report = run(target, plan, progress);
+    recordRun(target, report, m_module.session().CurrentTable);
     counters.add(report.forms);
     if (report.status == PrintReport::Status::Failed) {
         QString text = PrintMessages::failed(report, firstNumber);
@@ -322,6 +372,62 @@ PrintReport PrintCommands::printBatch(printing::PrintTarget &target, const Batch
     } else if (report.hasUnprinted()) {
         m_module.showMessage(PrintMessages::didNotPrint(report));
     }
+    return report;
+}
+
+PrintReport PrintCommands::reprint(printing::PrintTarget &target, const QString &zuoBianJu,
+                                   const QString &shangBianJu, const QString &table,
+                                   const QList<journal::JournalForm> &forms)
+{
+    PrintReport report;
+    if (!mayPrintBatch() || !setOffsets(zuoBianJu, shangBianJu, PrintMessages::correctionNotNumbers))
+        return report;
+    bool fits = true;
+    const std::optional<LabelGrid> sheets = labelGrid(&fits);
+    if (!fits)
+        return report;
+    QList<qint64> ids;
+    for (const journal::JournalForm &form : forms)
+        ids.append(form.recordId);
+    std::unique_ptr<data::ClientDataset> stored;
+    try {
+        stored = m_journal.recordsOf(table, ids);
+    } catch (const std::exception &e) {
+        m_module.showMessage(journal::JournalMessages::notRead(QString::fromUtf8(e.what())));
+        return report;
+    }
+    const int idColumn = stored->fieldIndex(QStringLiteral("ID"));
+    QHash<qint64, int> rowOf;
+    for (int row = 0; row < stored->recordCount(); ++row)
+        rowOf.insert(stored->value(row, idColumn).toLongLong(), row);
+    // A record printed twice over with one copy each prints as it did: once per copy.
+    PrintPlan plan;
+    QList<qint64> present;
+    for (const journal::JournalForm &form : forms) {
+        if (!rowOf.contains(form.recordId))
+            continue;
+        present.append(form.recordId);
+        for (int copy = 0; copy < std::max(form.copies, 1); ++copy)
+            plan.rows.append(rowOf.value(form.recordId));
+    }
+    if (plan.rows.isEmpty()) {
+        m_module.showMessage(journal::JournalMessages::recordsGone);
+        return report;
+    }
+    if (!m_journal.confirmReprint(table, present)) {
+        report.status = PrintReport::Status::Cancelled;
+        return report;
+    }
+    if (!prepareTarget(target, sheets))
+        return report;
+    planSheets(plan, sheets);
+    DatasetRecords records(*stored);
+    report = run(target, plan, {}, records);
+    recordRun(target, report, table);
+    if (report.status == PrintReport::Status::Failed)
+        m_module.showMessage(PrintMessages::failed(report, 1));
+    else if (report.hasUnprinted())
+        m_module.showMessage(PrintMessages::didNotPrint(report));
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include "PrintCheck.h"
 #include "PrintRun.h"
 
+#include "PrintJournal.h"
 #include "PrintTarget.h"
 
 #include <QDateTime>
@@ -76,6 +77,11 @@ public:
     PrintReport printBatch(printing::PrintTarget &target, const Batch &batch, PrintCounters &counters,
                            const PrintRun::Progress &progress = {});
 
+    // "重新打印" of the print journal: the records of a past run that still exist, each with the
+    // copies it had, from `table` onto the open template, after the same checks as a batch.
+    PrintReport reprint(printing::PrintTarget &target, const QString &zuoBianJu, const QString &shangBianJu,
+                        const QString &table, const QList<journal::JournalForm> &forms);
+
     // The paper "自动设置打印机" asks for: feed 水平 is portrait with the paper GaoDu long and
     // ChangDu wide, 垂直 landscape with the paper ChangDu long and GaoDu wide; both as the
     // designer shows them (10.0 to 999.9 mm).
@@ -84,6 +90,11 @@ public:
     // "自动设置打印机" checked.
     static bool autoPrinterPreset();
 
+    // What the print journal keeps of a run: the records that printed with their copies, and
+    // the printer, "PDF" for a file.
+    static QList<journal::JournalForm> journalForms(const PrintReport &report);
+    static QString journalPrinter(const printing::PrintTarget &target);
+
 private:
     // The sheets a label template prints on; nullopt for other templates, and, after telling
     // the user, for labels that do not fit the paper.
@@ -91,15 +102,22 @@ private:
     bool prepareTarget(printing::PrintTarget &target, const std::optional<LabelGrid> &sheets);
     void planSheets(PrintPlan &plan, const std::optional<LabelGrid> &sheets) const;
     PrintReport run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress);
+    PrintReport run(printing::PrintTarget &target, PrintPlan plan, const PrintRun::Progress &progress,
+                    RecordSource &records);
+    bool setOffsets(const QString &zuoBianJu, const QString &shangBianJu, const QString &message);
     // Checks the rows and asks the review; false when nothing is to print. Skipped rows leave
     // `rows`.
     bool reviewed(QList<int> &rows, const PrintRun::Progress &progress, PrintReport &report);
+    // Records printed before are printed again only when the clerk says so.
+    bool reprintConfirmed(const QList<int> &rows, PrintReport &report);
+    void recordRun(const printing::PrintTarget &target, const PrintReport &report, const QString &table);
 
     data::DataModule &m_module;
     TemplateDocument &m_document;
     FilledWaybill &m_waybill;
     QDateTime m_now;
     ProblemReview m_review;
+    journal::PrintJournal m_journal;
 };
 
 } // namespace jianjie::templates

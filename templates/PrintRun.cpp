@@ -114,6 +114,7 @@ PrintReport PrintRun::run(const PrintPlan &plan, const Progress &progress)
             break;
         if (!m_records.moveTo(row))
             continue;
+        report.ids.insert(row, m_records.value(QStringLiteral("ID")));
         const WaybillFiller::Report fill = WaybillFiller::fill(
             m_waybill, m_document, m_records, m_sender, m_now.isValid() ? m_now : QDateTime::currentDateTime());
         addOnce(report.missingRecordFields, fill.missingRecordFields);

@@ -3,6 +3,8 @@
 #include "PrintCalibration.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QVariant>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -63,6 +65,9 @@ struct PrintReport
     QList<PrintedRecord> printed;
     // Rows of the plan of which no copy printed, in plan order.
     QList<int> notPrinted;
+    // The ID field of each row that was filled, read while it was current: what the print
+    // journal keeps of a record.
+    QHash<int, QVariant> ids;
     // The target's reason when the run failed.
     QString error;
     // What the fills could not put on the forms, each once: fields the record or the sender

@@ -404,17 +404,20 @@ void MainWindowTest::designerPageOpensTheDefaultTemplate()
 void MainWindowTest::printCurrentWaybillIntoPdf_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("menu") << u"N38"_s;
-    QTest::newRow("recordPageButton") << u"BitBtn14"_s;
+    QTest::addColumn<int>("row");
+    // Each its own record: printing one again would first ask.
+    QTest::newRow("menu") << u"N38"_s << 3;
+    QTest::newRow("recordPageButton") << u"BitBtn14"_s << 4;
 }
 
 void MainWindowTest::printCurrentWaybillIntoPdf()
 {
     QFETCH(QString, command);
+    QFETCH(int, row);
     m_folder->copyInstalled();
     start();
     printIntoPdf();
-    QVERIFY(m_module->khzl->moveTo(3));
+    QVERIFY(m_module->khzl->moveTo(row));
     const QString phone = m_module->khzl->fieldValue(u"手机"_s).toString();
     QVERIFY(!phone.isEmpty());
     QTemporaryDir dir;
@@ -429,7 +432,7 @@ void MainWindowTest::printCurrentWaybillIntoPdf()
     tool.start(u"pdftotext"_s, {file, u"-"_s});
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(phone));
-    QCOMPARE(m_module->khzl->currentRow(), 3);
+    QCOMPARE(m_module->khzl->currentRow(), row);
 }
 
 void MainWindowTest::batchPrintOpensItsDialog()

@@ -16,6 +16,9 @@
 
 #include "TestMain.h"
 
+#include "JournalMessages.h"
+#include "PrintJournal.h"
+
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -121,6 +124,42 @@ class TestPrintCommands : public QObject
                 return;
         }
         QFAIL(qPrintable(u"%1 is not in cell %2"_s.arg(phone).arg(cell)));
+    }
+
+    qint64 idOf(int row) { return khzl().value(row, khzl().fieldIndex(u"ID"_s)).toLongLong(); }
+
+    // The print journal as stored: "记录ID 份数 打印机 模板 表名 打印人" per row, oldest first.
+    QStringList journalRows()
+    {
+        auto backend = m_server->database().open();
+        auto db = backend->connect();
+        auto cursor = db->queryNative(u"SELECT 记录ID, 份数, 打印机, 模板, 表名, 打印人 FROM 打印记录 ORDER BY ID"_s, {});
+        QList<server::ValueRow> rows;
+        cursor->fetch(0, rows);
+        QStringList lines;
+        for (const server::ValueRow &row : std::as_const(rows)) {
+            QStringList cells;
+            for (const server::Value &value : row)
+                cells << (std::holds_alternative<qint64>(value) ? QString::number(std::get<qint64>(value))
+                                                                 : std::get<QString>(value));
+            lines << cells.join(u' ');
+        }
+        return lines;
+    }
+
+    QString journalRow(int row, int copies, const QString &printer)
+    {
+        return u"%1 %2 %3 快递单 客户基本数据 admin"_s.arg(idOf(row)).arg(copies).arg(printer);
+    }
+
+    PrintReport printSelected(printing::PrintTarget &target, const QList<int> &rows, int copies = 1)
+    {
+        PrintCommands::Batch request;
+        request.scope = PrintCommands::Scope::Selected;
+        request.selectedRows = rows;
+        request.copies = copies;
+        PrintCounters counters = PrintCounters::load(QDate(2024, 3, 5));
+        return m_commands->printBatch(target, request, counters);
     }
 
     void withoutPrintRight()
@@ -719,6 +758,8 @@ private slots:
         FileTarget pdf;
         RecordingTarget printer;
         RecordingTarget &target = file ? pdf : printer;
+        // The record printed once already.
+        m_prompter->answerConfirm(true);
         QCOMPARE(m_commands->printCurrent(target, u"0"_s, u"0"_s).forms, 1);
         const RecordingTarget::Draw *before = plain.printedPages().constFirst().text(phoneOf(2));
         const RecordingTarget::Draw *after = target.printedPages().constFirst().text(phoneOf(2));
@@ -775,6 +816,148 @@ private slots:
             file.write(content);
         }
         QCOMPARE(PrintCommands::autoPrinterPreset(), preset);
+    }
+    void printedRecordsGoToTheJournal()
+    {
+        m_module->session().CurrentTable = u"客户基本数据"_s;
+        RecordingTarget printer;
+        QCOMPARE(printSelected(printer, {3, 1}, 2).forms, 4);
+        QVERIFY(khzl().moveTo(5));
+        FileTarget pdf;
+        QCOMPARE(m_commands->printCurrent(pdf, u"0"_s, u"0"_s).forms, 1);
+        QCOMPARE(journalRows(), (QStringList{journalRow(3, 2, printer.printerName()),
+                                             journalRow(1, 2, printer.printerName()), journalRow(5, 1, u"PDF"_s)}));
+        QVERIFY(m_prompter->calls().isEmpty());
+    }
+
+    void printerFailureLeavesNoJournal()
+    {
+        m_module->session().CurrentTable = u"客户基本数据"_s;
+        RecordingTarget target;
+        target.setEndFails(true);
+        const PrintReport report = printSelected(target, {1, 2});
+        QCOMPARE(report.status, PrintReport::Status::Failed);
+        QCOMPARE(m_prompter->messages().size(), 1);
+        QVERIFY(journalRows().isEmpty());
+    }
+
+    void recordsPrintedBeforeAskFirst_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("forms");
+
+        QTest::newRow("currentRecordNotAgain") << QList<int>{4} << u"该记录已经打印过 2 次，是否继续打印？"_s << false << 0;
+        QTest::newRow("currentRecordAgain") << QList<int>{4} << u"该记录已经打印过 2 次，是否继续打印？"_s << true << 1;
+        QTest::newRow("batchNamesHowMany") << QList<int>{4, 6, 7} << u"有 2 条记录已经打印过，是否继续打印？"_s << false << 0;
+        QTest::newRow("batchAgain") << QList<int>{7, 4, 6} << u"有 2 条记录已经打印过，是否继续打印？"_s << true << 3;
+        QTest::newRow("neverPrinted") << QList<int>{8} << QString() << false << 1;
+    }
+
+    void recordsPrintedBeforeAskFirst()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, question);
+        QFETCH(bool, answer);
+        QFETCH(int, forms);
+        m_module->session().CurrentTable = u"客户基本数据"_s;
+        RecordingTarget earlier;
+        QCOMPARE(printSelected(earlier, {4, 6}).forms, 2);
+        m_prompter->answerConfirm(true);
+        QCOMPARE(printSelected(earlier, {4}).forms, 1);
+        QCOMPARE(m_prompter->questions(), QStringList{u"该记录已经打印过 1 次，是否继续打印？"_s});
+        m_prompter->clearCalls();
+        const QStringList before = journalRows();
+
+        if (!question.isEmpty())
+            m_prompter->answerConfirm(answer);
+        RecordingTarget target;
+        PrintReport report;
+        if (rows.size() == 1) {
+            QVERIFY(khzl().moveTo(rows.first()));
+            report = m_commands->printCurrent(target, u"0"_s, u"0"_s);
+        } else {
+            report = printSelected(target, rows);
+        }
+        QCOMPARE(m_prompter->questions(), question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(report.forms, forms);
+        QCOMPARE(target.printedPages().size(), forms);
+        QCOMPARE(journalRows().size(), before.size() + (forms > 0 ? rows.size() : 0));
+        if (forms == 0)
+            QCOMPARE(report.status, PrintReport::Status::Cancelled);
+    }
+
+    void journalThatCannotBeWrittenKeepsThePrint()
+    {
+        m_module->session().CurrentTable = u"客户基本数据"_s;
+        // The desk names another user than its session's: the server refuses the rows.
+        m_module->session().LoginUser = u"李四"_s;
+        QVERIFY(khzl().moveTo(2));
+        RecordingTarget target;
+        QCOMPARE(m_commands->printCurrent(target, u"0"_s, u"0"_s).forms, 1);
+        QCOMPARE(rowsOnPages(target.printedPages()), QList<int>{2});
+        const QStringList messages = m_prompter->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(journal::JournalMessages::notRecorded(QString())), qPrintable(messages.first()));
+        QVERIFY(journalRows().isEmpty());
+    }
+
+    void yesterdaysRunPrintsAgain_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("clerkGoesOn") << true;
+        QTest::newRow("clerkStops") << false;
+    }
+
+    void yesterdaysRunPrintsAgain()
+    {
+        QFETCH(bool, answer);
+        {
+            auto backend = m_server->database().open();
+            auto db = backend->connect();
+            const QList<QPair<qint64, int>> forms{{idOf(5), 2}, {999999, 1}, {idOf(2), 1}};
+            for (const auto &[id, copies] : forms)
+                db->executeNative(u"INSERT INTO 打印记录 (运行号, 表名, 记录ID, 模板, 打印机, 份数, 打印人, 打印日期, 打印时间) "
+                                  u"VALUES ('yesterday', '客户基本数据', %1, '快递单', 'HP', %2, 'admin', '2026-12-12', '17:30:00')"_s
+                                      .arg(id)
+                                      .arg(copies),
+                                  {});
+        }
+        journal::PrintJournal journal(*m_module);
+        const QList<journal::JournalRun> runs = journal.runsOn(u"2026-12-12"_s);
+        QCOMPARE(runs.size(), 1);
+        const QList<journal::JournalForm> forms = journal.formsOf(runs.first().run);
+        QCOMPARE(forms.size(), 3);
+
+        // The record deleted since is left out; the others print as they did, copies included.
+        m_prompter->answerConfirm(answer);
+        RecordingTarget target;
+        const PrintReport report = m_commands->reprint(target, u"0"_s, u"0"_s, u"客户基本数据"_s, forms);
+        QCOMPARE(m_prompter->questions(), QStringList{u"有 2 条记录已经打印过，是否继续打印？"_s});
+        if (!answer) {
+            QVERIFY(target.documents().isEmpty());
+            QCOMPARE(journal.runsOn(journal.days().first()).size(), 1);
+            return;
+        }
+        QCOMPARE(report.forms, 3);
+        QCOMPARE(rowsOnPages(target.printedPages()), (QList<int>{5, 5, 2}));
+        // The reprint is a run of today's, in the journal like any other.
+        const QStringList days = journal.days();
+        QCOMPARE(days.size(), 2);
+        QVERIFY(days.first() > u"2026-12-12"_s);
+        const QList<journal::JournalRun> today = journal.runsOn(days.first());
+        QCOMPARE(today.size(), 1);
+        QCOMPARE(journal.formsOf(today.first().run), (QList<journal::JournalForm>{{idOf(5), 2}, {idOf(2), 1}}));
+        QCOMPARE(today.first().printer, target.printerName());
+    }
+
+    void runWhoseRecordsAreGone()
+    {
+        RecordingTarget target;
+        m_commands->reprint(target, u"0"_s, u"0"_s, u"客户基本数据"_s, {{999999, 1}});
+        QCOMPARE(m_prompter->messages(), QStringList{journal::JournalMessages::recordsGone});
+        QVERIFY(target.documents().isEmpty());
     }
 };
 
