@@ -68,7 +68,8 @@ void MainMenus::build(QMenuBar *bar)
              {u"zonghe_Search", u"综合查询", QKeySequence(Qt::Key_F2)},
              {u"showAllData", u"显示所有数据", QKeySequence(Qt::Key_F4)},
              {u"Create_Search_list", u"生成字段数据查询列表"}, {u"N56", u"查询访问记录"}});
-    addMenu(bar, u"PrintMenu"_s, u"打印[&P]"_s, {{u"N38", u"打印当前快递单"}, {u"N42", u"批量打印快递单"}});
+    addMenu(bar, u"PrintMenu"_s, u"打印[&P]"_s,
+            {{u"N38", u"打印当前快递单"}, {u"N42", u"批量打印快递单"}, {u"printJournal", u"打印记录"}});
     addMenu(bar, u"SettingsMenu"_s, u"设置[&A]"_s,
             {{u"fitColumnWidths", u"调整表格列宽"}, {u"resetColumns", u"初始化显示栏"},
              {u"N01", u"邮编自动补0", {}, true}, {u"N15", u"自动设置打印机", {}, true},

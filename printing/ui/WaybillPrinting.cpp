@@ -17,6 +17,8 @@
 #include "PaperView.h"
 #include "PaperWindow.h"
 #include "PrintCheckDialog.h"
+#include "PrintJournalWindow.h"
+#include "TemplateMessages.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -51,6 +53,7 @@ platform::ui::CommandTable WaybillPrinting::commands()
     return {
         {u"N38"_s, [this] { printCurrent(); }},
         {u"N42"_s, [this] { printBatch(); }},
+        {u"printJournal"_s, [this] { showPrintJournal(); }},
         {u"DinDan_windows"_s, [this] { preview(); }},
     };
 }
@@ -171,6 +174,39 @@ void WaybillPrinting::printBatch()
     dialog.exec();
     // The dialog may have made another printer the default.
     showPrinterMargins();
+    m_designer.fillFromRecord();
+}
+
+void WaybillPrinting::showPrintJournal()
+{
+    journal::ui::PrintJournalWindow window(
+        m_module, [this](const journal::JournalRun &run, const QList<journal::JournalForm> &forms) { reprint(run, forms); },
+        m_window);
+    window.exec();
+}
+
+void WaybillPrinting::reprint(const journal::JournalRun &run, const QList<journal::JournalForm> &forms)
+{
+    const bool openOne = m_designer.document().isOpen() && m_designer.document().name() == run.templateName;
+    templates::TemplateDocument stored;
+    if (!openOne) {
+        const templates::TemplateDocument::Result result = stored.open(run.templateName);
+        if (!result.ok()) {
+            m_module.showMessage(templates::TemplateMessages::forResult(result));
+            return;
+        }
+    }
+    templates::TemplateDocument &document = openOne ? m_designer.document() : stored;
+    templates::FilledWaybill waybill = openOne ? m_designer.waybill() : templates::FilledWaybill::build(stored);
+    PrintCommands commands(m_module, document, waybill);
+    if (!commands.mayPrintBatch() || !recordsSaved())
+        return;
+    const std::unique_ptr<PrintTarget> target = m_destinations.open(m_destinations.defaultChoice());
+    if (!target)
+        return;
+    const QString left = openOne ? m_designer.leftOffsetText() : QString::number(document.record().zuoBianJu());
+    const QString top = openOne ? m_designer.topOffsetText() : QString::number(document.record().shangBianJu());
+    commands.reprint(*target, left, top, run.table, forms);
     m_designer.fillFromRecord();
 }
 

@@ -27,11 +27,16 @@ class RecordPage;
 namespace jianjie::templates::ui {
 class DesignerPage;
 }
+namespace jianjie::journal {
+struct JournalForm;
+struct JournalRun;
+}
 
 namespace jianjie::printing::ui {
 
 // The main window's print commands on the template the designer page has open:
-// "打印当前快递单" (also the record page's "打印") and "批量打印快递单".
+// "打印当前快递单" (also the record page's "打印") and "批量打印快递单", and the print journal
+// "打印记录" with its "重新打印".
 class WaybillPrinting : public QObject
 {
     Q_OBJECT
@@ -53,11 +58,12 @@ public:
 
     void setDestinations(Destinations destinations);
 
-    // "打印当前快递单", "批量打印快递单" and the tool bar's "预览".
+    // "打印当前快递单", "批量打印快递单", "打印记录" and the tool bar's "预览".
     platform::ui::CommandTable commands();
 
     void printCurrent();
     void printBatch();
+    void showPrintJournal();
     // The toolbar's "预览": the label sheet preview for label templates, else the waybill preview.
     void preview();
 
@@ -67,6 +73,9 @@ signals:
 
 private:
     bool templateOpen();
+    // A past run again, on its own template: the open one, or the one of that name read from
+    // its file.
+    void reprint(const journal::JournalRun &run, const QList<journal::JournalForm> &forms);
     // The default printer's unprintable margins on the designer's paper.
     void showPrinterMargins();
     // Edits are saved before records are printed or previewed; false when some were not.

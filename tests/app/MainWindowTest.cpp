@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QProcess>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -77,6 +78,7 @@ private slots:
     void recordInputWindowFromTheMenu();
     void timePanelShowsTheServerClock();
     void designerPositionLeavesWithItsPage();
+    void yesterdaysRunPrintsAgainFromTheJournal();
 
 private:
     // Prints into a PDF file that the scripted prompter names, whatever printers the machine has.
@@ -525,6 +527,7 @@ void MainWindowTest::menuCommandsOpenTheirWindows_data()
     QTest::newRow("ownPasswordForEveryone") << u"clerk"_s << u"2"_s << u"changeOwnPassword"_s << u"ChangePasswordWindow"_s;
     QTest::newRow("accessRecordsNotForClerks") << u"clerk"_s << u"2"_s << u"N56"_s << QString();
     QTest::newRow("wrapDialogWithoutTemplate") << u"clerk"_s << u"2"_s << u"N20"_s << QString();
+    QTest::newRow("printJournal") << u"clerk"_s << u"2"_s << u"printJournal"_s << u"Tprintlogw"_s;
 }
 
 void MainWindowTest::menuCommandsOpenTheirWindows()
@@ -591,6 +594,44 @@ void MainWindowTest::designerPositionLeavesWithItsPage()
     // A position the designer reports while another page is shown does not reach the bar.
     emit m_window->designerPage()->positionText(u"X:56 Y:78"_s);
     QCOMPARE(control<QLabel>(u"StatusPanel1"_s)->text(), recordText);
+}
+
+void MainWindowTest::yesterdaysRunPrintsAgainFromTheJournal()
+{
+    m_folder->copyInstalled();
+    start();
+    printIntoPdf();
+    const QString templateName = m_window->designerPage()->document().name();
+    const qint64 id = m_module->khzl->value(6, m_module->khzl->fieldIndex(u"ID"_s)).toLongLong();
+    const QString phone = m_module->khzl->value(6, m_module->khzl->fieldIndex(u"手机"_s)).toString();
+    test::runAsAdministrator(m_server->host(),
+                             {u"insert into 打印记录 (运行号, 表名, 记录ID, 模板, 打印机, 份数, 打印人, 打印日期, 打印时间) "
+                              u"values ('昨天', '客户基本数据', %1, '%2', 'HP', 1, 'admin', '2026-12-12', '18:00:00')"_s
+                                  .arg(id)
+                                  .arg(templateName)});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"重新打印.pdf"_s);
+    m_prompter->answerSaveFile(file);
+    m_prompter->answerConfirm(true);
+    test::ModalStep step([&](QWidget *modal) {
+        QCOMPARE(modal->objectName(), u"Tprintlogw"_s);
+        auto *days = modal->findChild<QListWidget *>(u"dayList"_s);
+        const QList<QListWidgetItem *> yesterday = days->findItems(u"2026-12-12"_s, Qt::MatchExactly);
+        QCOMPARE(yesterday.size(), 1);
+        days->setCurrentItem(yesterday.first());
+        modal->findChild<QTableWidget *>(u"runGrid"_s)->selectRow(0);
+        modal->findChild<QPushButton *>(u"reprintButton"_s)->click();
+        modal->findChild<QPushButton *>(u"closeButton"_s)->click();
+    });
+    control<QAction>(u"printJournal"_s)->trigger();
+    QVERIFY(step.ran());
+    QCOMPARE(m_prompter->questions(), QStringList{u"该记录已经打印过 1 次，是否继续打印？"_s});
+    QCOMPARE(m_prompter->messages(), QStringList{printing::ui::PrintDestination::pdfWritten(file)});
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {file, u"-"_s});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(phone));
+    QCOMPARE(serverValue(u"select count(*) as n from 打印记录 where 记录ID = %1"_s.arg(id)), u"2"_s);
 }
 
 JIANJIE_TEST_MAIN(MainWindowTest)
