@@ -58,6 +58,17 @@ ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fi
         if (!m_rules.uncompared.contains(*match, Qt::CaseInsensitive))
             m_compared << i;
     }
+    m_statements.clear();
+    m_where.clear();
+    if (m_idPosition >= 0) {
+        // Null-safe, so that a null before-value does not make another statement.
+        QStringList conditions{m_connection.quoteIdentifier(m_columns.at(m_idPosition)) + QStringLiteral(" = ")
+                               + m_connection.parameter(1)};
+        for (qsizetype c = 0; c < m_compared.size(); ++c)
+            conditions << m_connection.nullSafeEquals(m_connection.quoteIdentifier(m_columns.at(m_compared.at(c))),
+                                                      m_connection.parameter(int(c + 2)));
+        m_where = conditions.join(u" AND ");
+    }
 
     const QList<int> order = writingOrder(changes);
     // Most saves fail no statement, so their rows go without savepoints. When one fails,
@@ -154,27 +165,20 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
     if ((hasBefore && change.before.size() != m_fieldCount) || (hasAfter && change.after.size() != m_fieldCount))
         return QStringLiteral("the row does not match the field list");
 
-    ValueRow parameters;
-    auto parameter = [&](const Value &value) {
-        parameters << value;
-        return m_connection.parameter(int(parameters.size()));
+    m_written.fill('\0', (m_fieldCount + 7) / 8 + 1);
+    m_written[0] = char(change.kind);
+    m_parameters.clear();
+    auto write = [&](int i) {
+        m_written[1 + i / 8] = char(m_written.at(1 + i / 8) | (1 << (i % 8)));
+        m_parameters << change.after.at(i);
     };
-    auto column = [&](int i) { return m_connection.quoteIdentifier(m_columns.at(i)); };
 
     if (change.kind == RowChange::Kind::Insert) {
-        QStringList names, placeholders;
-        for (int i : m_stored) {
-            if (isNull(change.after.at(i)))
-                continue;
-            names << column(i);
-            placeholders << parameter(change.after.at(i));
-        }
-        QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(m_table, names.join(u", "), placeholders.join(u", "));
-        if (!m_idColumn.isEmpty())
-            sql += QStringLiteral(" RETURNING ") + m_idColumn;
-        const ValueRow returned = m_connection.runPrepared(sql, parameters, nullptr);
+        // A null is left to the column's default.
+        for (int i : m_stored)
+            if (!isNull(change.after.at(i)))
+                write(i);
+        const ValueRow returned = m_connection.runPrepared(statement(change.kind, m_written), m_parameters, nullptr);
         if (!returned.isEmpty()) {
             if (const auto *id = std::get_if<qint64>(&returned.first()))
                 *insertedId = *id;
@@ -184,39 +188,74 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
 
     if (m_idPosition < 0 || isNull(change.before.at(m_idPosition)))
         return QStringLiteral("the row has no ID");
+    checkStoredRow(change.kind == RowChange::Kind::Modify ? m_rules.modify : m_rules.remove,
+                   change.before.at(m_idPosition));
 
-    QStringList assignments;
+    m_parameters << change.before.at(m_idPosition);
+    for (int i : m_compared)
+        m_parameters << change.before.at(i);
+    const qsizetype conditionParameters = m_parameters.size();
     if (change.kind == RowChange::Kind::Modify) {
         for (int i : m_stored)
             if (change.before.at(i) != change.after.at(i))
-                assignments << column(i) + QStringLiteral(" = ") + parameter(change.after.at(i));
+                write(i);
     }
-    checkStoredRow(change.kind == RowChange::Kind::Modify ? m_rules.modify : m_rules.remove,
-                   change.before.at(m_idPosition));
-    QStringList conditions{column(m_idPosition) + QStringLiteral(" = ") + parameter(change.before.at(m_idPosition))};
-    for (int i : m_compared) {
-        const Value &before = change.before.at(i);
-        conditions << (isNull(before) ? column(i) + QStringLiteral(" IS NULL")
-                                      : column(i) + QStringLiteral(" = ") + parameter(before));
-    }
-    const QString where = conditions.join(u" AND ");
-
+    // A modified row whose values all came back as they were is only checked.
+    const bool checkOnly = change.kind == RowChange::Kind::Modify && m_parameters.size() == conditionParameters;
     qint64 affected = 0;
-    if (change.kind == RowChange::Kind::Delete) {
-        m_connection.runPrepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), parameters, &affected);
-    } else if (assignments.isEmpty()) {
-        const ValueRow found = m_connection.runPrepared(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(m_table, where), parameters, nullptr);
+    const ValueRow found =
+        m_connection.runPrepared(statement(change.kind, m_written), m_parameters, checkOnly ? nullptr : &affected);
+    if (checkOnly)
         affected = found.isEmpty() ? 0 : 1;
-    } else {
-        m_connection.runPrepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(u", "), where),
-                                 parameters, &affected);
-    }
     // A table without a unique ID (a copy made by select into) may hold the row twice;
     // the statement changed both, so it has to be undone.
     if (affected > 1)
         throw DatabaseError(QStringLiteral("the row's ID is not unique in %1").arg(m_table));
     return affected == 1 ? QString() : QStringLiteral("the row was changed or deleted by another user");
+}
+
+const QString &ChangeApplier::statement(RowChange::Kind kind, const QByteArray &written)
+{
+    auto it = m_statements.constFind(written);
+    if (it == m_statements.cend())
+        it = m_statements.insert(written, makeStatement(kind, written));
+    return it.value();
+}
+
+QString ChangeApplier::makeStatement(RowChange::Kind kind, const QByteArray &written) const
+{
+    auto isWritten = [&](int i) { return (quint8(written.at(1 + i / 8)) >> (i % 8)) & 1; };
+    auto column = [&](int i) { return m_connection.quoteIdentifier(m_columns.at(i)); };
+    // Written values follow the condition's parameters.
+    int next = kind == RowChange::Kind::Insert ? 1 : int(m_compared.size()) + 2;
+    QStringList names, placeholders;
+    for (int i : m_stored) {
+        if (!isWritten(i))
+            continue;
+        names << column(i);
+        placeholders << m_connection.parameter(next++);
+    }
+
+    switch (kind) {
+    case RowChange::Kind::Insert: {
+        QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(m_table, names.join(u", "), placeholders.join(u", "));
+        if (!m_idColumn.isEmpty())
+            sql += QStringLiteral(" RETURNING ") + m_idColumn;
+        return sql;
+    }
+    case RowChange::Kind::Delete:
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, m_where);
+    case RowChange::Kind::Modify:
+        break;
+    }
+    if (names.isEmpty())
+        return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(m_table, m_where);
+    QStringList assignments;
+    for (qsizetype n = 0; n < names.size(); ++n)
+        assignments << names.at(n) + QStringLiteral(" = ") + placeholders.at(n);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(u", "), m_where);
 }
 
 void ChangeApplier::checkStoredRow(const StoredRowRule &rule, const Value &id)

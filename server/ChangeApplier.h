@@ -2,6 +2,8 @@
 
 #include "Backend.h"
 
+#include <QHash>
+
 namespace jianjie::server {
 
 struct RowChange {
@@ -58,6 +60,12 @@ private:
     // Empty when the change was written; otherwise why it was refused.
     QString applyOne(const RowChange &change, qint64 *insertedId);
     void checkStoredRow(const StoredRowRule &rule, const Value &id);
+    // The statement of a change of `kind` that writes the fields marked in `written`
+    // (a bit per field position), made once per save: rows that change the same
+    // fields share its text, so the connection finds its prepared statement at once.
+    const QString &statement(RowChange::Kind kind, const QByteArray &written);
+    QString makeStatement(RowChange::Kind kind, const QByteArray &written) const;
+
 
     Connection &m_connection;
     StoredRowRules m_rules;
@@ -68,6 +76,12 @@ private:
     int m_idPosition = -1;
     QString m_idColumn;     // the table's ID column, quoted; empty when it has none
     qsizetype m_fieldCount = 0;
+    // The row found by ID and still holding every compared before-value: ID is parameter 1,
+    // the compared fields 2 onwards in the order of m_compared.
+    QString m_where;
+    QHash<QByteArray, QString> m_statements;  // by kind and written fields, for this save
+    QByteArray m_written;                     // the key of the change being written
+    ValueRow m_parameters;                    // of the change being written
 };
 
 } // namespace jianjie::server

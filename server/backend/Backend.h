@@ -112,6 +112,9 @@ public:
     virtual QString quoteIdentifier(const QString &name) = 0;
     // Placeholder for parameter n (1-based) in native statements.
     virtual QString parameter(int n) = 0;
+    // A native condition true when both sides hold the same value or both are null, so
+    // that one statement text serves whatever the values are.
+    virtual QString nullSafeEquals(const QString &left, const QString &right) = 0;
 
     // Any statement running longer is stopped with an error; 0 means no limit.
     virtual void setStatementTimeout(int milliseconds) = 0;

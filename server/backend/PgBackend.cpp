@@ -403,6 +403,11 @@ public:
 
     QString parameter(int n) override { return QStringLiteral("$%1").arg(n); }
 
+    QString nullSafeEquals(const QString &left, const QString &right) override
+    {
+        return left + QStringLiteral(" IS NOT DISTINCT FROM ") + right;
+    }
+
     const PgBackend &backend() const { return *m_backend; }
 
     // Cursors that hold a portal close with the next cursor's round trip.

@@ -323,6 +323,11 @@ public:
 
     QString parameter(int n) override { return QStringLiteral("?%1").arg(n); }
 
+    QString nullSafeEquals(const QString &left, const QString &right) override
+    {
+        return left + QStringLiteral(" IS ") + right;
+    }
+
     void detachCursors()
     {
         for (SqliteCursor *cursor : std::set<SqliteCursor *>(m_cursors))
