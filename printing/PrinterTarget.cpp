@@ -1,10 +1,18 @@
 #include "PrinterTarget.h"
 
+#include "PdfFinish.h"
+
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinterInfo>
 
 namespace jianjie::printing {
+
+namespace {
+
+constexpr double pointsPerMm = 72 / 25.4;
+
+} // namespace
 
 PrinterTarget::PrinterTarget(const QString &printerName)
 {
@@ -116,8 +124,13 @@ bool PrinterTarget::endDocument()
     const bool ended = m_painter.end();
     if (!ended || m_printer.printerState() == QPrinter::Error)
         return failed(QStringLiteral("打印机“%1”不能完成打印").arg(printerName()));
-    if (isPdf() && QFileInfo(outputFile()).size() <= 0)
-        return failed(QStringLiteral("不能写入文件 %1").arg(outputFile()));
+    if (isPdf()) {
+        const QPageLayout layout = m_printer.pageLayout();
+        if (QFileInfo(outputFile()).size() <= 0
+            || !PdfFinish::apply(outputFile(), layout.fullRectPoints().size(),
+                                 layout.fullRect(QPageLayout::Millimeter).size() * pointsPerMm))
+            return failed(QStringLiteral("不能写入文件 %1").arg(outputFile()));
+    }
     return true;
 }
 

@@ -52,6 +52,9 @@ QFont LabelFont::sized(qreal pointSize) const
 {
     QFont font = face;
     font.setPointSizeF(pointSize > 0 ? pointSize : DefaultPoints);
+    // Forms hold Chinese and Latin only, which need no shaping; shaped glyphs (the digits after
+    // a letter in a CJK face) are missing from a PDF's text map and cannot be copied or found.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
 }
 

@@ -1,6 +1,9 @@
 #include "PrintFixture.h"
 
 #include "FilledWaybill.h"
+#include "LabelGrid.h"
+#include "LabelSheets.h"
+#include "PaperSizes.h"
 #include "PrintCommands.h"
 #include "PrintRun.h"
 #include "PrinterTarget.h"
@@ -70,21 +73,6 @@ RecordList listOf(const QMap<QString, QString> &values)
     return RecordList(values.keys(), {row});
 }
 
-// pdftotext names a glyph that a CJK radical shares with an ideograph by the radical, so a
-// radical read back stands for any character.
-bool sameText(const QString &read, const QString &printed)
-{
-    if (read.size() != printed.size())
-        return false;
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        const char16_t c = read.at(i).unicode();
-        const bool radical = c >= 0x2E80 && c <= 0x2FDF;
-        if (!radical && read.at(i) != printed.at(i))
-            return false;
-    }
-    return true;
-}
-
 // The pages of a PDF as pdftotext -bbox reads them.
 QList<PdfPage> readPdf(const QString &pdf)
 {
@@ -111,12 +99,29 @@ QList<PdfPage> readPdf(const QString &pdf)
     return pages;
 }
 
+// Every page's box as pdfinfo reads it, in points: x0, y0, x1, y1.
+QList<QRectF> mediaBoxes(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(u"pdfinfo"_s, {u"-box"_s, u"-f"_s, u"1"_s, u"-l"_s, u"100000"_s, pdf});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    static const QRegularExpression box(uR"(Page +\d+ MediaBox: +([-\d.]+) +([-\d.]+) +([-\d.]+) +([-\d.]+))"_s);
+    QList<QRectF> boxes;
+    for (auto it = box.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        boxes.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return boxes;
+}
+
 // The word with that text nearest to `near`.
 const Word *nearest(const QList<Word> &words, const QString &text, QPointF near)
 {
     const Word *best = nullptr;
     for (const Word &word : words) {
-        if (!sameText(word.text, text))
+        if (word.text != text)
             continue;
         if (!best || QLineF(word.mm, near).length() < QLineF(best->mm, near).length())
             best = &word;
@@ -211,6 +216,109 @@ private slots:
                      qPrintable(u"%1 recorded at %2, printed at %3"_s.arg(
                          want.text, where(recorded.at(i).rectMm.topLeft()), where(got->mm))));
         }
+    }
+
+    // The PDF's page is the form's paper to the hundredth of a point, not the whole points a
+    // PDF writer likes: what is measured on the proof is what the form is. Every page of a run.
+    void pageIsThePaperExactly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<bool>("labelSheets");
+        QTest::addColumn<QSizeF>("points");
+        // mm × 72 / 25.4: 230 → 651.9685, 127 → 360 (five inches), 220 → 623.6220,
+        // 110 → 311.8110, 120 → 340.1575, 70 → 198.4252, 37 → 104.8819, A4 → 595.2756 × 841.8898.
+        QTest::newRow("waybillFedAlong") << u"快递单"_s << false << false << QSizeF(651.9685, 360);
+        QTest::newRow("waybillFedAcross") << u"快递单"_s << true << false << QSizeF(651.9685, 360);
+        QTest::newRow("envelope") << u"信封"_s << false << false << QSizeF(623.6220, 311.8110);
+        QTest::newRow("moneyOrderFedAcross") << u"汇款单"_s << true << false << QSizeF(623.6220, 340.1575);
+        QTest::newRow("oneLabel") << u"A4地址标签"_s << true << false << QSizeF(198.4252, 104.8819);
+        QTest::newRow("labelSheetsPortrait") << u"A4地址标签"_s << true << true << QSizeF(595.2756, 841.8898);
+        QTest::newRow("labelSheetsTurned") << u"A4地址标签"_s << false << true << QSizeF(841.8898, 595.2756);
+    }
+
+    void pageIsThePaperExactly()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, across);
+        QFETCH(bool, labelSheets);
+        QFETCH(QSizeF, points);
+        TemplateDocument document = m_copy.open(name);
+        document.record().setJinZhiFangXiang(across ? TemplateRecord::FeedDirection::Vertical
+                                                    : TemplateRecord::FeedDirection::Horizontal);
+        RecordList records = recordList(30);
+        RecordList sender = senderList();
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const QString pdf = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+        const auto printer = PrinterTarget::pdf(pdf, 1200);
+        int pages = 0;
+        if (labelSheets) {
+            const LabelGrid grid(QSize(document.record().changDu(), document.record().gaoDu()),
+                                 PaperSizes::defaultSize(), document.record().jinZhiFangXiang());
+            QVERIFY(printer->setUpPaper(grid.paperSetup()));
+            jianjie::labels::LabelSheets sheets(document, waybill, records, 30, &sender, grid);
+            const auto report = sheets.print(*printer, 1, sheets.sheetCount(), document.name());
+            QCOMPARE(report.status, jianjie::labels::LabelSheets::Report::Status::Done);
+            pages = report.sheets;
+        } else {
+            QVERIFY(printer->setUpPaper(PrintCommands::paperFor(document.record())));
+            const PrintPlan plan{{0, 1, 2}, 1, false, document.name()};
+            QCOMPARE(PrintRun(document, waybill, records, &sender, *printer).run(plan).status, PrintReport::Status::Done);
+            pages = 3;
+        }
+        QVERIFY(pages > 1);
+
+        const QList<QRectF> boxes = mediaBoxes(pdf);
+        QCOMPARE(boxes.size(), pages);
+        for (const QRectF &box : boxes) {
+            QVERIFY2(qAbs(box.width() - points.width()) <= 0.01 && qAbs(box.height() - points.height()) <= 0.01,
+                     qPrintable(u"page box of %1 × %2 pt"_s.arg(box.width()).arg(box.height())));
+        }
+        // pdftotext's page, to the thousandth.
+        const QList<PdfPage> read = readPdf(pdf);
+        QCOMPARE(read.size(), pages);
+        const QSizeF mm = points * mmPerPoint;
+        QVERIFY2(qAbs(read[0].mm.width() - mm.width()) <= 0.001 && qAbs(read[0].mm.height() - mm.height()) <= 0.001,
+                 qPrintable(u"page of %1 × %2 mm"_s.arg(read[0].mm.width()).arg(read[0].mm.height())));
+    }
+
+    // Whatever a form prints can be found and copied from the PDF: pdftotext gives back every
+    // character, in order, and no word boxes beyond the printed ones.
+    void copyableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("orderNumberDigits") << u"0123456789012345"_s;
+        QTest::newRow("everyDigitTwice") << u"9876543210123456789"_s;
+        QTest::newRow("latin") << u"ShunFeng-Express"_s;
+        QTest::newRow("chinese") << u"杭州市西湖区文三路"_s;
+        QTest::newRow("mixed") << u"SF1234567890杭州No.7"_s;
+        QTest::newRow("fullWidthDigits") << u"订单０１２３４５"_s;
+        // Ideographs whose glyph a Kangxi radical shares: 文 人 山 水 木 金 日 月 大 土.
+        QTest::newRow("ideographsThatAreRadicals") << u"文人山水木金日月大土"_s;
+        // And some of the radicals supplement: 民 青 角 门 马.
+        QTest::newRow("ideographsThatAreSupplementRadicals") << u"人民南路青年角门马"_s;
+    }
+
+    void copyableText()
+    {
+        QFETCH(QString, text);
+        TemplateDocument document = m_copy.open(u"快递单"_s);
+        RecordList record(QStringList{u"订单编号"_s}, {QVariantMap{{u"订单编号"_s, text}}});
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const QString pdf = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+        const auto printer = PrinterTarget::pdf(pdf, 1200);
+        QVERIFY(printer->setUpPaper(PrintCommands::paperFor(document.record())));
+        const PrintPlan plan{{0}, 1, false, document.name()};
+        QCOMPARE(PrintRun(document, waybill, record, nullptr, *printer).run(plan).status, PrintReport::Status::Done);
+
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).simplified(), text);
+        const QList<PdfPage> pages = readPdf(pdf);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0].words.size(), 1);
+        QCOMPARE(pages[0].words[0].text, text);
     }
 };
 
