@@ -130,11 +130,21 @@ bool RecordBrowser::settleChanges()
 void RecordBrowser::openPage(const QString &table)
 {
     const Quiet quiet(*this);
-    m_pageSql = data::SqlText::lines(PageQuery::lines(table, m_currentPage, m_module.session().PageSize));
+    if (table != m_anchoredTable) {
+        m_anchors.clear();
+        m_anchoredTable = table;
+    }
+    const int pageSize = m_module.session().PageSize;
+    const PageSeek seek = m_anchors.seekTo(m_currentPage, pageSize, m_counted ? m_module.session().RecordTotal : -1);
+    m_pageSql = data::SqlText::lines(PageQuery::lines(table, seek, pageSize));
     ClientDataset &khzl = *m_module.khzl;
     khzl.close();
     khzl.setCommandText(m_pageSql);
     khzl.open();
+    const int id = khzl.fieldIndex(QStringLiteral("ID"));
+    m_shownPage = m_currentPage;
+    if (id >= 0 && khzl.recordCount() > 0 && khzl.value(0, id).isValid())
+        m_anchors.remember(m_currentPage, khzl.value(0, id).toLongLong());
 }
 
 RecordBrowser::Load RecordBrowser::loadPage(const QString &table)
@@ -165,6 +175,7 @@ RecordBrowser::Open RecordBrowser::openTable(const QString &table)
     deletedIds.clear();
     session.QueryMode = false;
     m_currentPage = 1;
+    forgetPages();
     bool opened = true;
     try {
         openPage(table);
@@ -186,8 +197,17 @@ RecordBrowser::Open RecordBrowser::openTable(const QString &table)
 
 bool RecordBrowser::openFirstPage() { return openTable(m_module.session().CurrentTable) == Open::Opened; }
 
+void RecordBrowser::forgetPages()
+{
+    m_anchors.clear();
+    m_counted = false;
+}
+
 void RecordBrowser::resetPaging(qint64 total)
 {
+    if (total != m_module.session().RecordTotal || !m_counted)
+        m_anchors.keepOnly(1);
+    m_counted = true;
     m_module.session().RecordTotal = total;
     m_pageCount = Paging::pageCount(total, m_module.session().PageSize);
     m_currentPage = 1;
@@ -208,6 +228,9 @@ void RecordBrowser::countTableRows()
 
 void RecordBrowser::setRecordTotal(qint64 total)
 {
+    // Rows added or deleted move every page after the first one they touched.
+    if (total != m_module.session().RecordTotal)
+        m_anchors.keepOnly(m_shownPage);
     m_module.session().RecordTotal = total;
     m_pageCount = Paging::pageCount(total, m_module.session().PageSize);
     emit pagesChanged(m_currentPage, m_pageCount);
@@ -293,6 +316,7 @@ void RecordBrowser::startNewResult()
     } catch (const std::exception &) {
         // There is no result table before the first search.
     }
+    forgetPages();
     deletedIds.clear();
     m_module.changedResultIds.clear();
     m_module.deletedResultIds.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageAnchors.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -108,6 +110,8 @@ private:
     Load loadPage(const QString &table);
     bool changePage(qint64 page);
     void resetPaging(qint64 total);
+    // A table opened or a result made anew: no page of it is known, nor its count.
+    void forgetPages();
     void onScrolled();
     void showPosition();
     void updateCounter();
@@ -118,6 +122,10 @@ private:
     QStringList m_fieldNames;
     QStringList m_baseQuery;
     QString m_pageSql;
+    PageAnchors m_anchors;
+    QString m_anchoredTable;  // the table whose pages m_anchors knows
+    bool m_counted = false;   // RecordTotal counts the paged table
+    qint64 m_shownPage = 0;   // the page whose rows the dataset holds; a save changes only it
     int m_quiet = 0;
     QTimer m_fetchTimer;
     QString m_counterText;

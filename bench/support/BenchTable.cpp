@@ -54,6 +54,8 @@ void fillRecordTable(const QString &path, const QString &table, int rowCount)
         connection->runPrepared(insert, row, nullptr);
     }
     connection->commit();
+    // As 新建表 makes a record table, and as the PostgreSQL fill does.
+    connection->execute(QStringLiteral("create index ID索引 on %1(ID)").arg(table));
 }
 
 void fillPgRecordTable(server::Connection &connection, const QString &table, int rowCount)

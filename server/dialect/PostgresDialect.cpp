@@ -109,6 +109,11 @@ QString PostgresDialect::limitClause(const QString &count) const
     return QStringLiteral("LIMIT ") + count;
 }
 
+QString PostgresDialect::offsetClause(const QString &count, const QString &offset) const
+{
+    return count.isEmpty() ? QStringLiteral("OFFSET ") + offset : QStringLiteral("LIMIT %1 OFFSET %2").arg(count, offset);
+}
+
 QString PostgresDialect::concatenationOperator() const
 {
     return QStringLiteral("||");

@@ -14,6 +14,7 @@ public:
     bool hasBooleanType() const override { return true; }
 
     QString limitClause(const QString &count) const override;
+    QString offsetClause(const QString &count, const QString &offset) const override;
     QString concatenationOperator() const override;
     QString currentDateTime() const override;
     QString ifNullFunction() const override;

@@ -116,6 +116,7 @@ void SqlWriter::writeQuery(const SqlNodes &nodes, qsizetype from, qsizetype to, 
         if (part.from == part.to || !nodes.at(part.from).isWord(u"select"))
             refuse(QStringLiteral("each part of a UNION must be a plain select"));
     }
+    const RowWindow window = cutRowWindow(nodes, parts.last());
     QString limit;
     for (qsizetype p = 0; p < parts.size(); ++p) {
         if (p > 0) {
@@ -126,8 +127,55 @@ void SqlWriter::writeQuery(const SqlNodes &nodes, qsizetype from, qsizetype to, 
         if (!limit.isNull() && parts.size() > 1)
             refuse(QStringLiteral("TOP inside a UNION is not supported"));
     }
-    if (!limit.isNull())
+    if (!window.offset.isNull()) {
+        if (!limit.isNull())
+            refuse(QStringLiteral("TOP cannot be used with OFFSET"));
+        out.add(m_dialect.offsetClause(window.count, window.offset));
+    } else if (!limit.isNull()) {
         out.add(m_dialect.limitClause(limit));
+    }
+}
+
+SqlWriter::RowWindow SqlWriter::cutRowWindow(const SqlNodes &nodes, SqlSpan &part)
+{
+    // ORDER BY … OFFSET n ROWS [FETCH FIRST|NEXT m ROWS ONLY]: OFFSET is no reserved word,
+    // so only that exact shape after the ORDER BY list counts.
+    const auto isNumberAt = [&](qsizetype i) {
+        if (i >= part.to)
+            return false;
+        const SqlNode *node = &nodes.at(i);
+        if (node->isGroup() && node->children.size() == 1)
+            node = &node->children.first();
+        return node->isWholeNumber();
+    };
+    const auto numberAt = [&](qsizetype i) {
+        const SqlNode &node = nodes.at(i);
+        return node.isGroup() ? node.children.first().token->text : node.token->text;
+    };
+    const auto isRowsAt = [&](qsizetype i) { return i < part.to && nodes.at(i).isOneOf({u"row", u"rows"}); };
+    const qsizetype order = SqlNode::findWord(nodes, part.from, part.to, {u"order"});
+    qsizetype at = order;
+    while (at < part.to && !(nodes.at(at).isWord(u"offset") && isNumberAt(at + 1) && isRowsAt(at + 2)))
+        ++at;
+    RowWindow window;
+    if (at == part.to) {
+        if (SqlNode::findWord(nodes, part.from, part.to, {u"fetch"}) != part.to)
+            refuse(QStringLiteral("FETCH needs OFFSET … ROWS before it"));
+        return window;
+    }
+    window.offset = numberAt(at + 1);
+    qsizetype i = at + 3;
+    if (i < part.to && nodes.at(i).isWord(u"fetch")) {
+        if (!(i + 1 < part.to && nodes.at(i + 1).isOneOf({u"first", u"next"}) && isNumberAt(i + 2) && isRowsAt(i + 3)
+              && i + 4 < part.to && nodes.at(i + 4).isWord(u"only")))
+            refuse(QStringLiteral("FETCH must read FETCH NEXT n ROWS ONLY"));
+        window.count = numberAt(i + 2);
+        i += 5;
+    }
+    if (i != part.to)
+        refuse(QStringLiteral("nothing may follow OFFSET … FETCH"));
+    part.to = at;
+    return window;
 }
 
 ColumnDefinition SqlWriter::columnDefinition(const SqlNodes &nodes, qsizetype from, qsizetype to, bool allowIdentity) const

@@ -64,6 +64,14 @@ public:
     static QString nodeText(const SqlNode &node) { return node.isGroup() ? QStringLiteral("(…)") : node.token->text; }
 
 private:
+    // A compound select's OFFSET … FETCH window; offset null when it has none.
+    struct RowWindow {
+        QString count;
+        QString offset;
+    };
+    // Reads the window at the end of `part` and cuts it off the part.
+    static RowWindow cutRowWindow(const SqlNodes &nodes, SqlSpan &part);
+
     QString stringLiteral(const SqlToken &token) const;
     void writeSymbol(const SqlToken &token, bool concatenation, SqlOut &out) const;
     // Writes the word at i (and what belongs to it); returns the last node consumed.

@@ -38,6 +38,12 @@ QString SqliteDialect::limitClause(const QString &count) const
     return QStringLiteral("LIMIT ") + count;
 }
 
+QString SqliteDialect::offsetClause(const QString &count, const QString &offset) const
+{
+    // SQLite has no OFFSET without LIMIT; -1 is its "no limit".
+    return QStringLiteral("LIMIT %1 OFFSET %2").arg(count.isEmpty() ? QStringLiteral("-1") : count, offset);
+}
+
 QString SqliteDialect::concatenationOperator() const
 {
     return QStringLiteral("||");

@@ -11,6 +11,7 @@ public:
     bool isReservedWord(const QString &lowerWord) const override;
 
     QString limitClause(const QString &count) const override;
+    QString offsetClause(const QString &count, const QString &offset) const override;
     QString concatenationOperator() const override;
     QString currentDateTime() const override;
     QString ifNullFunction() const override;

@@ -21,6 +21,8 @@ public:
     virtual bool hasBooleanType() const { return false; }
 
     virtual QString limitClause(const QString &count) const = 0;
+    // Rows skipped before the first one returned; `count` empty when the rest are returned.
+    virtual QString offsetClause(const QString &count, const QString &offset) const = 0;
     virtual QString concatenationOperator() const = 0;
     virtual QString currentDateTime() const = 0;
     virtual QString ifNullFunction() const = 0;

@@ -83,6 +83,21 @@ void TestTsqlTranslator::conformance_data()
                   u"(select top 3000 ID from #jianjie  order by ID) as T)"_s, u" order by id"_s})
         << QStringList{u"query: select * from \"#jianjie\" where id> (select max(ID) from (select ID from "
                        u"\"#jianjie\" order by ID LIMIT 3000) as T) order by id LIMIT 3000"_s};
+    QTest::newRow("pageStartSoughtByOffsetFromAnchor")
+        << lines({u"select top 3000 * from 客户基本数据"_s, u"where id>="_s,
+                  u"(select ID from 客户基本数据 where ID>=3001 order by ID asc offset 6000 rows fetch next 1 rows only)"_s,
+                  u" order by id"_s})
+        << QStringList{u"query: select * from 客户基本数据 where id>= (select ID from 客户基本数据 where ID>=3001 "
+                       u"order by ID asc LIMIT 1 OFFSET 6000) order by id LIMIT 3000"_s};
+    QTest::newRow("offsetWithoutFetchHasNoLimit")
+        << u"select a from T order by a offset 5 rows"_s
+        << QStringList{u"query: select a from T order by a LIMIT -1 OFFSET 5"_s};
+    QTest::newRow("offsetFetchEndsAUnion")
+        << u"select a from T union select a from S order by a offset 2 rows fetch first 5 row only"_s
+        << QStringList{u"query: select a from T union select a from S order by a LIMIT 5 OFFSET 2"_s};
+    QTest::newRow("offsetIsAlsoAColumnName")
+        << u"select offset from T order by offset"_s
+        << QStringList{u"query: select \"offset\" from T order by \"offset\""_s};
     QTest::newRow("topZeroForEmptyDataset")
         << u"Select top 0 * from 访问记录"_s << QStringList{u"query: Select * from 访问记录 LIMIT 0"_s};
     QTest::newRow("topInParentheses")
@@ -337,6 +352,16 @@ void TestTsqlTranslator::refused_data()
     QTest::newRow("topVariable") << u"select top (@n) * from T"_s << u"TOP needs a whole number"_s << u"@n"_s;
     QTest::newRow("topInsideUnion")
         << u"select top 1 a from T union select a from S"_s << u"TOP inside a UNION"_s << u"union"_s;
+    QTest::newRow("topWithOffset")
+        << u"select top 3 a from T order by a offset 1 rows"_s << u"TOP cannot be used with OFFSET"_s << u"top 3"_s;
+    QTest::newRow("fetchWithoutOffset")
+        << u"select a from T order by a fetch next 3 rows only"_s << u"FETCH needs OFFSET"_s << u"fetch next"_s;
+    QTest::newRow("fetchWithoutOnly")
+        << u"select a from T order by a offset 1 rows fetch next 3 rows"_s << u"FETCH NEXT n ROWS ONLY"_s
+        << u"fetch next 3"_s;
+    QTest::newRow("textAfterFetch")
+        << u"select a from T order by a offset 1 rows fetch next 3 rows only desc"_s << u"nothing may follow"_s
+        << u"only desc"_s;
     QTest::newRow("variable") << u"select * from T where a = @a"_s << u"variables"_s << u"@a"_s;
     QTest::newRow("execute") << u"exec sp_who"_s << u"not supported"_s << u"exec sp_who"_s;
     QTest::newRow("truncate") << u"truncate table T"_s << u"not supported"_s << u"truncate table T"_s;
@@ -436,6 +461,11 @@ void TestTsqlTranslator::postgresConformance_data()
                   u"(select top 1 ID from 客户基本数据  order by ID) as T)"_s, u" order by id"_s})
         << QStringList{u"query: select * from 客户基本数据 where id>= (select max(ID) from (select ID from "
                        u"客户基本数据 order by ID LIMIT 1) as T) order by id LIMIT 3000"_s};
+    QTest::newRow("offsetWithoutFetch")
+        << u"select a from T order by a offset 5 rows"_s << QStringList{u"query: select a from T order by a OFFSET 5"_s};
+    QTest::newRow("offsetFetch")
+        << u"select ID from T where ID<9 order by ID desc offset 2 rows fetch next 1 rows only"_s
+        << QStringList{u"query: select ID from T where ID<9 order by ID desc LIMIT 1 OFFSET 2"_s};
     QTest::newRow("likeIgnoresCaseAndHasNoEscape")
         << lines({u"select * from  客户基本数据"_s, u"where 公司名称 not like  '%a\\b%'"_s})
         << QStringList{u"query: select * from 客户基本数据 where CAST(公司名称 AS text) not ILIKE '%a\\b%' ESCAPE ''"_s};

@@ -1,9 +1,13 @@
+#include "PageAnchors.h"
 #include "Paging.h"
 #include "TestMain.h"
 
 using namespace jianjie::records;
 
 Q_DECLARE_METATYPE(Paging::BorderStep)
+Q_DECLARE_METATYPE(PageSeek)
+
+using Anchors = QList<QPair<qint64, qint64>>;  // page, its first ID
 
 class PagingTest : public QObject {
     Q_OBJECT
@@ -15,6 +19,8 @@ private slots:
     void positionText();
     void borderStep_data();
     void borderStep();
+    void seekTo_data();
+    void seekTo();
 };
 
 void PagingTest::pageCount_data()
@@ -85,6 +91,52 @@ void PagingTest::borderStep()
     QFETCH(qint64, pageLimit);
     QFETCH(Paging::BorderStep, step);
     QCOMPARE(Paging::borderStep(bof, eof, recordNumber, page, pageLimit), step);
+}
+
+
+void PagingTest::seekTo_data()
+{
+    QTest::addColumn<Anchors>("anchors");
+    QTest::addColumn<qint64>("total");  // -1: not counted yet
+    QTest::addColumn<qint64>("page");
+    QTest::addColumn<PageSeek>("expected");
+    using From = PageSeek::From;
+
+    QTest::newRow("firstPageOfATableJustOpened") << Anchors{} << qint64(-1) << qint64(1) << PageSeek{From::Start, 0, 0};
+    QTest::newRow("farPageWithNothingKnownCountsFromTheStart")
+        << Anchors{} << qint64(-1) << qint64(167) << PageSeek{From::Start, 498000, 0};
+    QTest::newRow("pageShownBeforeStartsAtItsFirstId")
+        << Anchors{{1, 1}, {5, 12001}} << qint64(1000000) << qint64(5) << PageSeek{From::Anchor, 0, 12001};
+    QTest::newRow("nextPageSkipsOnePageFromTheShownOne")
+        << Anchors{{1, 1}, {167, 498001}} << qint64(1000000) << qint64(168) << PageSeek{From::Anchor, 3000, 498001};
+    QTest::newRow("priorPageCountsBackFromTheShownOne")
+        << Anchors{{1, 1}, {167, 498001}} << qint64(1000000) << qint64(166)
+        << PageSeek{From::BeforeAnchor, 3000, 498001};
+    QTest::newRow("lastPageCountsBackFromTheEnd")
+        << Anchors{{1, 1}} << qint64(1000000) << qint64(334) << PageSeek{From::End, 1000, 0};
+    QTest::newRow("pagePastTheMiddleCountsBackFromTheEnd")
+        << Anchors{{1, 1}} << qint64(1000000) << qint64(200) << PageSeek{From::End, 403000, 0};
+    QTest::newRow("nearerPageBeatsTheEnd")
+        << Anchors{{1, 1}, {290, 867001}} << qint64(1000000) << qint64(300) << PageSeek{From::Anchor, 30000, 867001};
+    QTest::newRow("withoutTheCountTheEndIsUnknown")
+        << Anchors{{1, 1}} << qint64(-1) << qint64(334) << PageSeek{From::Start, 999000, 0};
+    QTest::newRow("pagePastTheCountIsCountedFromTheStart")
+        << Anchors{} << qint64(5000) << qint64(3) << PageSeek{From::Start, 6000, 0};
+}
+
+void PagingTest::seekTo()
+{
+    QFETCH(Anchors, anchors);
+    QFETCH(qint64, total);
+    QFETCH(qint64, page);
+    QFETCH(PageSeek, expected);
+    PageAnchors known;
+    for (const auto &[anchorPage, firstId] : anchors)
+        known.remember(anchorPage, firstId);
+    const PageSeek seek = known.seekTo(page, 3000, total);
+    QCOMPARE(int(seek.from), int(expected.from));
+    QCOMPARE(seek.rows, expected.rows);
+    QCOMPARE(seek.anchorId, expected.anchorId);
 }
 
 JIANJIE_TEST_MAIN_CORE(PagingTest)

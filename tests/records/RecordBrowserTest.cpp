@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 using namespace jianjie;
+using namespace Qt::StringLiterals;
 using data::ClientDataset;
 using test::Desk;
 
@@ -19,6 +20,8 @@ private slots:
 
     void pagesAreCutByCountingIds_data();
     void pagesAreCutByCountingIds();
+    void everyRouteToAPageShowsTheCountedRows_data();
+    void everyRouteToAPageShowsTheCountedRows();
     void scrollingCrossesPageBorders();
     void unsavedEditsAskBeforeTheyGo_data();
     void unsavedEditsAskBeforeTheyGo();
@@ -152,6 +155,65 @@ void RecordBrowserTest::pagesAreCutByCountingIds()
     QCOMPARE(shown, allIds);
     QVERIFY(!desk.browser.nextPage());
     QVERIFY(m_prompter->calls().isEmpty());
+}
+
+void RecordBrowserTest::everyRouteToAPageShowsTheCountedRows_data()
+{
+    // Steps: a page number to type in the page box, next, prior, first, last, or
+    // deleteFirstRow (the current page's first row, saved when the page is left).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("jumpsBackAndForth") << QStringList{u"3"_s, u"1"_s, u"4"_s, u"2"_s};
+    QTest::newRow("stepsDownFromTheLastPage") << QStringList{u"last"_s, u"prior"_s, u"prior"_s, u"prior"_s};
+    QTest::newRow("stepsUpThenJumps") << QStringList{u"next"_s, u"next"_s, u"1"_s, u"4"_s, u"prior"_s};
+    QTest::newRow("deletionMovesTheLaterPages")
+        << QStringList{u"2"_s, u"deleteFirstRow"_s, u"next"_s, u"prior"_s, u"last"_s, u"first"_s, u"3"_s};
+    QTest::newRow("deletionMovesPagesSeenBeforeIt")
+        << QStringList{u"3"_s, u"4"_s, u"2"_s, u"deleteFirstRow"_s, u"next"_s, u"4"_s};
+    QTest::newRow("deletionSeenFromTheEnd") << QStringList{u"3"_s, u"deleteFirstRow"_s, u"4"_s, u"2"_s, u"3"_s};
+}
+
+void RecordBrowserTest::everyRouteToAPageShowsTheCountedRows()
+{
+    QFETCH(QStringList, steps);
+    // 9100 rows with gaps in their IDs: pages of 3000, 3000, 3000 and 100 rows.
+    test::makeRecordTable(m_server->host(), pagedTable, 9500);
+    test::runAsOtherDesk(m_server->host(), {QStringLiteral("delete from ") + pagedTable,
+                                            QStringLiteral("where (ID>100 and ID<=400) or (ID>4000 and ID<=4100)")});
+    Desk desk(m_server->host());
+    QVERIFY(desk.open(pagedTable));
+    QCOMPARE(desk.browser.pageCount(), qint64(4));
+    desk.module.openQuery(*desk.module.s2, {QStringLiteral("select ID from ") + pagedTable, QStringLiteral("order by ID")});
+    QList<qint64> allIds = idsOf(*desk.module.s2);
+    QCOMPARE(allIds.size(), 9100);
+
+    ClientDataset &khzl = *desk.module.khzl;
+    for (const QString &step : steps) {
+        if (step == u"deleteFirstRow") {
+            // A page opens on its first row; moving there would cross into the page before.
+            QCOMPARE(khzl.recordNumber(), 1);
+            allIds.removeOne(khzl.fieldValue(QStringLiteral("ID")).toLongLong());
+            m_prompter->answerConfirm(true);  // delete the record
+            QVERIFY(khzl.deleteRecord());
+            m_prompter->answerConfirm(true);  // save it before the page goes
+            continue;
+        }
+        bool moved = false;
+        if (step == u"next")
+            moved = desk.browser.nextPage();
+        else if (step == u"prior")
+            moved = desk.browser.priorPage();
+        else if (step == u"first")
+            moved = desk.browser.firstPage();
+        else if (step == u"last")
+            moved = desk.browser.lastPage();
+        else
+            moved = desk.browser.setCurrentPage(step.toLongLong());
+        QVERIFY2(moved, qPrintable(step));
+        const qint64 page = desk.browser.currentPage();
+        QCOMPARE(idsOf(khzl), allIds.mid((page - 1) * 3000, 3000));
+    }
+    QCOMPARE(desk.module.session().RecordTotal, qint64(allIds.size()));
+    QVERIFY(m_prompter->messages().isEmpty());
 }
 
 void RecordBrowserTest::scrollingCrossesPageBorders()
