@@ -244,12 +244,7 @@ void ClientDataset::setLogged(int count)
     emit changeCountChanged(count);
 }
 
-int ClientDataset::unsentInserts() const
-{
-    const int logged = int(std::count_if(m_rows.cbegin(), m_rows.cend(),
-                                         [](const Row &row) { return row.status == RowStatus::Inserted; }));
-    return logged + (m_state == State::Insert ? 1 : 0);
-}
+int ClientDataset::unsentInserts() const { return m_insertedRows + (m_state == State::Insert ? 1 : 0); }
 
 void ClientDataset::setCurrent(int row)
 {
@@ -284,6 +279,7 @@ void ClientDataset::open()
     emit aboutToReset();
     setFields(result.fields);
     m_rows = rowsOf(std::move(result.rows));
+    m_insertedRows = 0;
     m_cursor = result.cursor;
     m_atEnd = result.atEnd || result.cursor == 0;
     m_current = m_rows.isEmpty() ? -1 : 0;
@@ -307,6 +303,7 @@ void ClientDataset::close()
     m_fieldIndex.clear();
     m_idColumn = -1;
     m_rows.clear();
+    m_insertedRows = 0;
     m_deleted.clear();
     m_editBackup.clear();
     m_cursor = 0;
@@ -491,6 +488,7 @@ bool ClientDataset::post()
     int logged = m_logged;
     if (m_state == State::Insert) {
         row.status = RowStatus::Inserted;
+        ++m_insertedRows;
         row.logOrder = m_nextLogOrder++;
         ++logged;
     } else if (row.status == RowStatus::Unchanged && row.values != m_editBackup) {
@@ -542,6 +540,7 @@ bool ClientDataset::deleteRecord()
     switch (row.status) {
     case RowStatus::Inserted:
         --logged;  // the server never saw it
+        --m_insertedRows;
         break;
     case RowStatus::Modified:
         m_deleted << DeletedRow{row.original, m_nextLogOrder++};
@@ -643,6 +642,8 @@ int ClientDataset::applyUpdates()
             continue;
         }
         Row &row = m_rows[entry.row];
+        if (row.status == RowStatus::Inserted)
+            --m_insertedRows;
         row.status = RowStatus::Unchanged;
         row.original.clear();
         row.logOrder = 0;

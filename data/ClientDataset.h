@@ -213,6 +213,7 @@ private:
     QHash<QString, int> m_fieldIndex;
     int m_idColumn = -1;
     QList<Row> m_rows;
+    int m_insertedRows = 0;  // of m_rows, those logged as inserted; the counter asks after every edit
     quint64 m_cursor = 0;
     bool m_atEnd = true;
     int m_current = -1;

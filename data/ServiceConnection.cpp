@@ -16,6 +16,16 @@ namespace {
 
 std::string utf8(const QString &s) { return s.toStdString(); }
 
+// Passes the value's text to `write`: text cells in place, other values converted.
+template<typename Write>
+void withText(const QVariant &value, Write write)
+{
+    if (value.typeId() == QMetaType::QString)
+        write(QStringView(*static_cast<const QString *>(value.constData())));
+    else
+        write(QStringView(value.toString()));
+}
+
 // The field's type decides how a QVariant travels, so "12" in a text field stays text.
 void writeCell(rpc::CellPacketWriter &cells, const QVariant &value, FieldType type)
 {
@@ -23,32 +33,27 @@ void writeCell(rpc::CellPacketWriter &cells, const QVariant &value, FieldType ty
         cells.null();
         return;
     }
-    auto text = [&cells](const QString &s) {
-        const QByteArray bytes = s.toUtf8();
-        cells.text(bytes.constData(), size_t(bytes.size()));
-    };
+    auto text = [&cells](QStringView s) { cells.text(s); };
     auto blob = [&cells](const QByteArray &bytes) { cells.blob(bytes.constData(), size_t(bytes.size())); };
     switch (type) {
     case FieldType::Integer: {
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
-        ok ? cells.integer(n) : text(value.toString());
+        ok ? cells.integer(n) : withText(value, text);
         return;
     }
     case FieldType::Real: {
         bool ok = false;
         const double n = value.toDouble(&ok);
-        ok ? cells.real(n) : text(value.toString());
+        ok ? cells.real(n) : withText(value, text);
         return;
     }
     case FieldType::Boolean:
         cells.boolean(value.toBool());
         return;
-    case FieldType::DateTime: {
-        const QByteArray bytes = value.toString().toUtf8();
-        cells.dateTime(bytes.constData(), size_t(bytes.size()));
+    case FieldType::DateTime:
+        withText(value, [&cells](QStringView s) { cells.dateTime(s); });
         return;
-    }
     case FieldType::Blob:
         blob(value.toByteArray());
         return;
@@ -59,7 +64,7 @@ void writeCell(rpc::CellPacketWriter &cells, const QVariant &value, FieldType ty
     if (value.typeId() == QMetaType::QByteArray)
         blob(value.toByteArray());
     else
-        text(value.toString());
+        withText(value, text);
 }
 
 FieldType fromProto(rpc::FieldType type)

@@ -1,5 +1,7 @@
 #include "CellPacket.h"
 
+#include <QStringEncoder>
+
 #include <cstring>
 
 namespace jianjie::rpc {
@@ -48,6 +50,16 @@ void CellPacketWriter::bytes(Tag tag, const char *data, size_t size)
     m_buffer.push_back(tag);
     appendVarint(m_buffer, size);
     m_buffer.append(data, size);
+}
+
+void CellPacketWriter::utf16(Tag tag, QStringView text)
+{
+    // Three bytes of UTF-8 at most for each UTF-16 unit.
+    if (m_converted.size() < text.size() * 3)
+        m_converted.resize(text.size() * 3);
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const char *end = encoder.appendToBuffer(m_converted.data(), text);
+    bytes(tag, m_converted.constData(), size_t(end - m_converted.constData()));
 }
 
 bool readCell(const char *&p, const char *end, PackedCell *cell)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringView>
 #include <QVariant>
 
 #include <string>
@@ -22,6 +23,9 @@ public:
     void boolean(bool value) { m_buffer.push_back(value ? True : False); }
     void text(const char *utf8, size_t size) { bytes(Text, utf8, size); }
     void dateTime(const char *utf8, size_t size) { bytes(DateTime, utf8, size); }
+    // The same from UTF-16, converted straight into the buffer.
+    void text(QStringView text) { utf16(Text, text); }
+    void dateTime(QStringView text) { utf16(DateTime, text); }
     void blob(const char *data, size_t size) { bytes(Blob, data, size); }
 
     std::string *buffer() { return &m_buffer; }
@@ -29,7 +33,9 @@ public:
 
 private:
     void bytes(Tag tag, const char *data, size_t size);
+    void utf16(Tag tag, QStringView text);
     std::string m_buffer;
+    QByteArray m_converted;  // reused, so a save's cells cost no allocation each
 };
 
 // One cell as it lies in a packet: text and bytes point into the packet.

@@ -6,6 +6,7 @@
 #include "TsqlTranslator.h"
 
 #include <QHash>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -54,6 +55,41 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &value)
         value);
     if (rc != SQLITE_OK)
         throw DatabaseError(errorText(db));
+}
+
+const QString *textOf(const Value &value)
+{
+    if (const auto *text = std::get_if<QString>(&value))
+        return text;
+    if (const auto *dateTime = std::get_if<DateTimeText>(&value))
+        return &dateTime->text;
+    return nullptr;
+}
+
+// Binds the parameters of a statement that runs at once, its text converted into `buffer`,
+// where SQLite reads it in place: no copy per value. The statement must be reset and its
+// bindings cleared before the buffer is used again.
+void bindInPlace(sqlite3 *db, sqlite3_stmt *stmt, const ValueRow &parameters, QByteArray &buffer)
+{
+    qsizetype space = 1;
+    for (const Value &value : parameters)
+        if (const QString *text = textOf(value))
+            space += text->size() * 3;  // UTF-8 bytes at most per UTF-16 unit
+    if (buffer.size() < space)
+        buffer.resize(space);
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < parameters.size(); ++i) {
+        const QString *text = textOf(parameters.at(i));
+        if (!text) {
+            bindValue(db, stmt, int(i + 1), parameters.at(i));
+            continue;
+        }
+        char *end = encoder.appendToBuffer(out, *text);
+        if (sqlite3_bind_text(stmt, int(i + 1), out, int(end - out), SQLITE_STATIC) != SQLITE_OK)
+            throw DatabaseError(errorText(db));
+        out = end;
+    }
 }
 
 Value readValue(sqlite3_stmt *stmt, int index, FieldType type)
@@ -241,8 +277,7 @@ public:
                 sqlite3_clear_bindings(stmt);
             }
         } reset{stmt};
-        for (qsizetype i = 0; i < parameters.size(); ++i)
-            bindValue(m_db, stmt, int(i + 1), parameters.at(i));
+        bindInPlace(m_db, stmt, parameters, m_parameterText);
         startClock();
         ValueRow first;
         int rc = sqlite3_step(stmt);
@@ -559,6 +594,7 @@ private:
     sqlite3 *m_db = nullptr;
     std::set<SqliteCursor *> m_cursors;
     QHash<QString, sqlite3_stmt *> m_prepared;
+    QByteArray m_parameterText;  // the text parameters of the prepared statement running
     int m_timeoutMs = 0;
     Clock::time_point m_deadline = Clock::time_point::max();
     std::atomic<bool> m_cancelled = false;

@@ -183,20 +183,25 @@ void ClientDatasetTest::changeLogSendsWhatTheServerExpects_data()
     QTest::addColumn<int>("rowDelta");       // rows in the table after the apply
     QTest::addColumn<QString>("condition");  // must hold for exactly `matches` rows afterwards
     QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("inserts");  // rows shown that the server does not hold before the apply
 
     QTest::newRow("reEditKeepsFirstBeforeValues")
-        << u"row:0 edit set:联系人=甲改 post edit set:联系人=乙改 post"_s << 1 << 0 << u"ID=1 and 联系人='乙改'"_s << 1;
+        << u"row:0 edit set:联系人=甲改 post edit set:联系人=乙改 post"_s << 1 << 0 << u"ID=1 and 联系人='乙改'"_s << 1 << 0;
     QTest::newRow("editOfInsertedRowStaysInsert")
-        << u"append set:联系人=新人 post edit set:公司名称=新公司 post"_s << 1 << 1 << u"联系人='新人' and 公司名称='新公司'"_s << 1;
-    QTest::newRow("insertBeforeCurrentRow") << u"row:2 insert set:联系人=插入 post"_s << 1 << 1 << u"联系人='插入'"_s << 1;
+        << u"append set:联系人=新人 post edit set:公司名称=新公司 post"_s << 1 << 1 << u"联系人='新人' and 公司名称='新公司'"_s << 1 << 1;
+    QTest::newRow("insertBeforeCurrentRow") << u"row:2 insert set:联系人=插入 post"_s << 1 << 1 << u"联系人='插入'"_s << 1 << 1;
     QTest::newRow("deleteOfInsertedRowLeavesNoTrace")
-        << u"append set:联系人=新人 post delete"_s << 0 << 0 << u"联系人='新人'"_s << 0;
-    QTest::newRow("deleteOfModifiedRowSendsOriginal") << u"row:1 edit set:联系人=丙改 post delete"_s << 1 << -1 << u"ID=2"_s << 0;
-    QTest::newRow("deleteWhileEditingSendsStoredValues") << u"row:2 edit set:联系人=丁改 delete"_s << 1 << -1 << u"ID=3"_s << 0;
-    QTest::newRow("cancelledEditIsNoChange") << u"row:0 edit set:联系人=甲改 cancel"_s << 0 << 0 << u"联系人='甲改'"_s << 0;
-    QTest::newRow("cancelledInsertIsNoChange") << u"append set:联系人=新人 cancel"_s << 0 << 0 << u"联系人='新人'"_s << 0;
-    QTest::newRow("postWithoutChangeIsNoChange") << u"row:0 edit post"_s << 0 << 0 << u"ID=1"_s << 1;
-    QTest::newRow("movingPostsThePendingEdit") << u"row:0 edit set:联系人=甲改 next"_s << 1 << 0 << u"ID=1 and 联系人='甲改'"_s << 1;
+        << u"append set:联系人=新人 post delete"_s << 0 << 0 << u"联系人='新人'"_s << 0 << 0;
+    QTest::newRow("twoInsertsOneDeleted") << u"append set:联系人=新甲 post append set:联系人=新乙 post delete"_s << 1 << 1
+                                          << u"联系人 in ('新甲', '新乙')"_s << 1 << 1;
+    QTest::newRow("deleteOfModifiedRowSendsOriginal")
+        << u"row:1 edit set:联系人=丙改 post delete"_s << 1 << -1 << u"ID=2"_s << 0 << 0;
+    QTest::newRow("deleteWhileEditingSendsStoredValues") << u"row:2 edit set:联系人=丁改 delete"_s << 1 << -1 << u"ID=3"_s << 0 << 0;
+    QTest::newRow("cancelledEditIsNoChange") << u"row:0 edit set:联系人=甲改 cancel"_s << 0 << 0 << u"联系人='甲改'"_s << 0 << 0;
+    QTest::newRow("cancelledInsertIsNoChange") << u"append set:联系人=新人 cancel"_s << 0 << 0 << u"联系人='新人'"_s << 0 << 0;
+    QTest::newRow("postWithoutChangeIsNoChange") << u"row:0 edit post"_s << 0 << 0 << u"ID=1"_s << 1 << 0;
+    QTest::newRow("movingPostsThePendingEdit")
+        << u"row:0 edit set:联系人=甲改 next"_s << 1 << 0 << u"ID=1 and 联系人='甲改'"_s << 1 << 0;
 }
 
 void ClientDatasetTest::changeLogSendsWhatTheServerExpects()
@@ -206,6 +211,7 @@ void ClientDatasetTest::changeLogSendsWhatTheServerExpects()
     QFETCH(int, rowDelta);
     QFETCH(QString, condition);
     QFETCH(int, matches);
+    QFETCH(int, inserts);
     const QString count = u"select count(*) as count1 from 客户基本数据"_s;
     const qint64 before = scalar(*m_connection, count);
 
@@ -215,9 +221,11 @@ void ClientDatasetTest::changeLogSendsWhatTheServerExpects()
     QCOMPARE(m_khzl->state(), State::Browse);
     QCOMPARE(m_khzl->changeCount(), changes);
     QCOMPARE(m_khzl->hasChanges(), changes > 0);
+    QCOMPARE(m_khzl->unsentInserts(), inserts);
 
     QCOMPARE(m_khzl->applyUpdates(), 0);
     QCOMPARE(m_khzl->changeCount(), 0);
+    QCOMPARE(m_khzl->unsentInserts(), 0);
     QCOMPARE(scalar(*m_connection, count), before + rowDelta);
     QCOMPARE(scalar(*m_connection, count + u" where "_s + condition), matches);
     // New rows show the ID the database gave them.
@@ -236,8 +244,13 @@ void ClientDatasetTest::refusedRowsStayWithTheUsersValues()
     run(*m_khzl, u"row:0 edit set:联系人=我改一 post row:1 edit set:联系人=我改二 post "
                  u"row:2 edit set:联系人=我改三 post row:3 delete append set:联系人=我加的 post"_s);
     QCOMPARE(m_khzl->changeCount(), 5);
+    QCOMPARE(m_khzl->unsentInserts(), 1);
+    QCOMPARE(m_khzl->unsentDeletes(), 1);
     QCOMPARE(m_khzl->applyUpdates(), 2);
     QCOMPARE(m_khzl->changeCount(), 2);
+    // The insert went; the refused delete stays to be sent.
+    QCOMPARE(m_khzl->unsentInserts(), 0);
+    QCOMPARE(m_khzl->unsentDeletes(), 1);
 
     QCOMPARE(idOf(*m_khzl, 1), 2);
     m_khzl->moveTo(1);
@@ -265,6 +278,13 @@ void ClientDatasetTest::refusedRowsStayWithTheUsersValues()
     m_khzl->close();
     m_khzl->open();
     QCOMPARE(m_khzl->changeCount(), 0);
+    run(*m_khzl, u"append set:联系人=又加的"_s);
+    QCOMPARE(m_khzl->unsentInserts(), 1);  // the one being inserted
+    run(*m_khzl, u"post"_s);
+    QCOMPARE(m_khzl->unsentInserts(), 1);
+    m_khzl->close();
+    QCOMPARE(m_khzl->unsentInserts(), 0);
+    m_khzl->open();
     m_khzl->refresh();
     QCOMPARE(m_khzl->recordCount(), 6);
     QCOMPARE(idOf(*m_khzl, 3), 4);
