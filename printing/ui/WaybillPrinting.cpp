@@ -127,6 +127,7 @@ void WaybillPrinting::printCurrent()
     if (!target)
         return;
     commands.printCurrent(*target, m_designer.leftOffsetText(), m_designer.topOffsetText());
+    m_records.grid()->refreshPrintMarks();
     m_designer.fillFromRecord();
 }
 
@@ -172,6 +173,7 @@ void WaybillPrinting::printBatch()
                                           QDate::currentDate(), m_window);
     dialog.setCorrection(m_designer.leftOffsetText(), m_designer.topOffsetText());
     dialog.exec();
+    m_records.grid()->refreshPrintMarks();
     // The dialog may have made another printer the default.
     showPrinterMargins();
     m_designer.fillFromRecord();
@@ -207,6 +209,7 @@ void WaybillPrinting::reprint(const journal::JournalRun &run, const QList<journa
     const QString left = openOne ? m_designer.leftOffsetText() : QString::number(document.record().zuoBianJu());
     const QString top = openOne ? m_designer.topOffsetText() : QString::number(document.record().shangBianJu());
     commands.reprint(*target, left, top, run.table, forms);
+    m_records.grid()->refreshPrintMarks();
     m_designer.fillFromRecord();
 }
 
@@ -226,6 +229,8 @@ void WaybillPrinting::preview()
     const std::optional<preview::PreviewOffsets> offsets =
         preview::openPreview(m_module, m_records.browser(), m_designer.document(), waybill,
                              m_designer.leftOffsetText(), m_designer.topOffsetText(), m_window, targets, paperWindow);
+    // The preview's own buttons print.
+    m_records.grid()->refreshPrintMarks();
     if (offsets) {
         m_designer.setOffsetTexts(offsets->zuoBianJu, offsets->shangBianJu);
         if (offsets->printClicked)

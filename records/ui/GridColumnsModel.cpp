@@ -39,10 +39,38 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
     return QIdentityProxyModel::data(index, role);
 }
 
+void GridColumnsModel::setPrintCounts(int idColumn, const QHash<qint64, int> &counts, bool replace)
+{
+    m_idColumn = idColumn;
+    if (replace)
+        m_printCounts = counts;
+    else
+        m_printCounts.insert(counts);
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+int GridColumnsModel::printCount(int row) const
+{
+    if (m_idColumn < 0 || m_idColumn >= columnCount() || row < 0 || row >= rowCount())
+        return 0;
+    const QVariant id = index(row, m_idColumn).data(Qt::EditRole);
+    return id.isNull() ? 0 : m_printCounts.value(id.toLongLong());
+}
+
 QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
         return title(section);
+    if (orientation == Qt::Vertical && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+        const int printed = printCount(section);
+        if (printed > 0) {
+            if (role == Qt::ToolTipRole)
+                return QStringLiteral("已打印 %1 次").arg(printed);
+            return QIdentityProxyModel::headerData(section, orientation, role).toString() + QStringLiteral(" 印")
+                   + QString::number(printed);
+        }
+    }
     return QIdentityProxyModel::headerData(section, orientation, role);
 }
 

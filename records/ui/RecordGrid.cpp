@@ -52,6 +52,39 @@ RecordGrid::RecordGrid(ClientDataset &dataset, QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &RecordGrid::takeHeaderState);
     connect(&m_dataset, &ClientDataset::currentRowChanged, this, &RecordGrid::followDataset);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_removing = false; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RecordGrid::refreshPrintMarks);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { markPrinted(first, last, false); });
+}
+
+void RecordGrid::setPrintCounts(PrintCounts counts)
+{
+    m_printCounts = std::move(counts);
+    refreshPrintMarks();
+}
+
+void RecordGrid::refreshPrintMarks()
+{
+    markPrinted(0, m_model->rowCount() - 1, true);
+}
+
+void RecordGrid::markPrinted(int first, int last, bool replace)
+{
+    const int idColumn = m_dataset.fieldIndex(QStringLiteral("ID"));
+    if (!m_printCounts || idColumn < 0 || !m_dataset.isOpen())
+        return;
+    QList<qint64> ids;
+    for (int row = std::max(first, 0); row <= last && row < m_dataset.recordCount(); ++row) {
+        if (const QVariant &id = m_dataset.value(row, idColumn); !id.isNull())
+            ids.append(id.toLongLong());
+    }
+    if (ids.isEmpty() && !replace)
+        return;
+    try {
+        m_model->setPrintCounts(idColumn, ids.isEmpty() ? QHash<qint64, int>() : m_printCounts(ids), replace);
+    } catch (const std::exception &) {
+        // The marks only help the eye; printing asks the journal again before it prints twice.
+    }
 }
 
 QStringList RecordGrid::fieldNames() const

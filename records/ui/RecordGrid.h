@@ -2,7 +2,10 @@
 
 #include "GridLayoutFile.h"
 
+#include <QHash>
 #include <QTableView>
+
+#include <functional>
 
 namespace jianjie::data {
 class ClientDataset;
@@ -44,6 +47,12 @@ public:
     QList<int> selectedRecordRows() const;
     GridColumnsModel *columnsModel() const { return m_model; }
 
+    // How often records were printed, by ID, from the print journal; without it no row is marked.
+    using PrintCounts = std::function<QHash<qint64, int>(const QList<qint64> &ids)>;
+    void setPrintCounts(PrintCounts counts);
+    // Asks again for every row shown: after a print.
+    void refreshPrintMarks();
+
 signals:
     // A double-click asks for the form view.
     void viewSwitchRequested();
@@ -64,10 +73,12 @@ private:
     void applyColumns();
     void takeHeaderState();
     void followDataset(int row);
+    void markPrinted(int first, int last, bool replace);
 
     data::ClientDataset &m_dataset;
     data::DatasetModel *m_source;
     GridColumnsModel *m_model;
+    PrintCounts m_printCounts;
     QList<GridColumn> m_set;
     bool m_applying = false;
     bool m_following = false;

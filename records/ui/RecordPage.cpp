@@ -7,6 +7,7 @@
 #include "RecordGrid.h"
 #include "RecordTopBar.h"
 #include "DataModule.h"
+#include "PrintJournal.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,9 @@ RecordPage::RecordPage(data::DataModule &module, QWidget *parent)
     connect(m_form, &FormView::lastRowEntered, this, &RecordPage::lastFormRowEntered);
     connect(m_form, &FormView::valueRefused, this, [this](const QString &field) {
         m_module.showMessage(QStringLiteral("输入的内容不适合字段 ") + field + QStringLiteral("！"));
+    });
+    m_grid->setPrintCounts([&module](const QList<qint64> &ids) {
+        return journal::PrintJournal(module).timesPrinted(module.session().CurrentTable, ids);
     });
 }
 

@@ -37,6 +37,7 @@ const QString clearTable = u"清空表"_s;
 const QString counterTable = u"计数表"_s;
 const QString returnTable = u"返回表"_s;
 const QString saveTable = u"保存表"_s;
+const QString printTable = u"打印表"_s;
 const QString backToTable = u"点“刷新”或清空查找内容后按回车，返回整个表。"_s;
 const QString queryTitle = u"笺捷1.1 [当前用户：admin] [数据查询状态] "_s;
 
@@ -92,6 +93,7 @@ private slots:
     void saveSaysWhatItDid();
     void rightsShowInTheRecordPage_data();
     void rightsShowInTheRecordPage();
+    void printedRecordsAreMarked();
 
 private:
     void start(const QString &user = u"admin"_s, const QString &password = u"1"_s);
@@ -128,6 +130,7 @@ void RecordPageTest::initTestCase()
     test::makeRecordTable(m_server->host(), counterTable, 30);
     test::makeRecordTable(m_server->host(), returnTable, 10);
     test::makeRecordTable(m_server->host(), saveTable, 5);
+    test::makeRecordTable(m_server->host(), printTable, 5);
     test::addAccount(m_server->host(), u"录入员"_s, u"2"_s, u"录入组"_s, {u"录入数据"_s, u"修改数据"_s});
     test::addAccount(m_server->host(), u"查看员"_s, u"3"_s, u"查看组"_s, {u"查询数据"_s});
 }
@@ -868,6 +871,38 @@ void RecordPageTest::rightsShowInTheRecordPage()
     QCOMPARE(m_module->khzl->value(0, m_module->khzl->fieldIndex(u"联系人"_s)).toString(), before);
     QCOMPARE(m_module->khzl->changeCount(), 0);
     QCOMPARE(m_prompter->questions(), QStringList());
+}
+
+void RecordPageTest::printedRecordsAreMarked()
+{
+    const auto printed = [this](qint64 id, const QString &table) {
+        test::runAsAdministrator(m_server->host(),
+                                 {u"insert into 打印记录 (运行号, 表名, 记录ID, 份数, 打印人, 打印日期) "
+                                  u"values ('r', '%1', %2, 1, 'admin', '2026-12-12')"_s.arg(table).arg(id)});
+    };
+    printed(1, printTable);
+    printed(3, printTable);
+    printed(3, printTable);
+    printed(2, demoTable);
+    start();
+    clickTable(printTable);
+    ClientDataset &khzl = *m_module->khzl;
+    QCOMPARE(khzl.recordCount(), 5);
+    QCOMPARE(khzl.value(0, khzl.fieldIndex(u"ID"_s)).toLongLong(), 1);
+    records::ui::RecordGrid *grid = m_window->recordPage()->grid();
+    const auto header = [grid](int row, int role = Qt::DisplayRole) {
+        return grid->model()->headerData(row, Qt::Vertical, role).toString();
+    };
+    QCOMPARE(header(0), u"1 印1"_s);
+    QCOMPARE(header(1), u"2"_s);
+    QCOMPARE(header(2), u"3 印2"_s);
+    QCOMPARE(header(2, Qt::ToolTipRole), u"已打印 2 次"_s);
+    QCOMPARE(header(1, Qt::ToolTipRole), QString());
+
+    // After a print the marks are asked for again.
+    printed(2, printTable);
+    grid->refreshPrintMarks();
+    QCOMPARE(header(1), u"2 印1"_s);
 }
 
 JIANJIE_TEST_MAIN(RecordPageTest)
