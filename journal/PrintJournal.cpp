@@ -186,16 +186,21 @@ QList<JournalForm> PrintJournal::formsOf(const QString &run)
 
 qint64 PrintJournal::formsOn(const QString &day)
 {
-    open({QStringLiteral("select sum(份数) as 总份数 from ") + tableName,
-          QStringLiteral("where 打印日期=") + data::SqlText::quoted(day)});
-    const qint64 forms = m_dataset->isEmpty() ? 0 : m_dataset->value(0, 0).toLongLong();
-    m_dataset->close();
-    return forms;
+    return copiesWhere(QStringLiteral("where 打印日期=") + data::SqlText::quoted(day));
 }
 
 qint64 PrintJournal::formsInTotal()
 {
-    open({QStringLiteral("select sum(份数) as 总份数 from ") + tableName});
+    return copiesWhere(QString());
+}
+
+qint64 PrintJournal::copiesWhere(const QString &condition)
+{
+    QStringList lines{QStringLiteral("select sum(份数) as 总份数 from ") + tableName};
+    if (!condition.isEmpty())
+        lines << condition;
+    open(lines);
+    // The sum of no rows is null.
     const qint64 forms = m_dataset->isEmpty() ? 0 : m_dataset->value(0, 0).toLongLong();
     m_dataset->close();
     return forms;

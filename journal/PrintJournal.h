@@ -79,6 +79,7 @@ public:
 
 private:
     void open(const QStringList &lines);
+    qint64 copiesWhere(const QString &condition);
 
     data::DataModule &m_module;
     std::unique_ptr<data::ClientDataset> m_dataset;
