@@ -3,7 +3,8 @@
 // loopback, then the page read again), against the same updates, each held to the row's
 // stored values as the server holds them, and the same page read run straight on sqlite3
 // in the same run. Also moving the browser to page 200 against
-// the raw page query. Prints the medians and their ratios.
+// the raw page query. Prints the medians and their ratios, and the memory the saves leave
+// behind in the process, client and embedded server together.
 #include "BenchTable.h"
 #include "DataServer.h"
 #include "PageQuery.h"
@@ -179,7 +180,9 @@ int main(int argc, char **argv)
         ids << khzl.value(row, idColumn).toLongLong();
     const QString pageSql = bench::nativeSql(data::SqlText::lines(records::PageQuery::lines(table, 1, pageSize)));
 
-    QList<qint64> edits, saves, reads, raws;
+    QList<qint64> edits, saves, reads, raws, saveGrowth;
+    const qint64 rssBeforeSaves = bench::residentBytes();
+    qint64 rssAfterSaves = rssBeforeSaves;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
@@ -192,9 +195,12 @@ int main(int argc, char **argv)
         edits << timer.nsecsElapsed();
         if (khzl.changeCount() != pageSize)
             std::fprintf(stderr, "%d rows in the change log\n", khzl.changeCount());
+        const qint64 rssBeforeSave = bench::residentBytes();
         timer.restart();
         const auto result = saver.saveRecords();
         saves << timer.nsecsElapsed();
+        rssAfterSaves = bench::residentBytes();
+        saveGrowth << rssAfterSaves - rssBeforeSave;
         if (result != records::RecordSaver::Save::Saved || khzl.recordCount() != pageSize)
             std::fprintf(stderr, "the save did not go through\n");
         const StoredRows stored = storedRows(db, ids);
@@ -238,7 +244,11 @@ int main(int argc, char **argv)
         std::printf("move to page 200 and fetch it: %.1f ms, sqlite3 page query %.1f ms, ratio %.2f (target <= 1.3)\n",
                     move, rawMove, move / rawMove);
     }
-    std::printf("client and server RSS grew by %.1f MB since login\n", double(bench::residentBytes() - rssStart) / (1024.0 * 1024.0));
+    const auto megabytes = [](qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); };
+    std::printf("a save grew client and server RSS by %.1f MB (median), %.1f MB after %d saves since before the first "
+                "(target < 30)\n",
+                megabytes(bench::median(saveGrowth)), megabytes(rssAfterSaves - rssBeforeSaves), rounds);
+    std::printf("client and server RSS grew by %.1f MB since login\n", megabytes(bench::residentBytes() - rssStart));
     platform::Prompter::setInstance(nullptr);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ClientDataset.h"
 
+#include "FreedMemory.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -655,6 +657,11 @@ int ClientDataset::applyUpdates()
     std::sort(appliedDeletes.begin(), appliedDeletes.end(), std::greater<>());
     for (int index : appliedDeletes)
         m_deleted.removeAt(index);
+    // The request that carried a large save lies freed by now.
+    const bool large = changes.size() >= server::largeSave;
+    changes = {};
+    if (large)
+        server::releaseFreedMemory();
     setLogged(logged);
     return result.refusedCount;
 }
@@ -682,6 +689,9 @@ void ClientDataset::refresh()
     emit aboutToReset();
     setFields(result.fields);
     m_rows = rowsOf(std::move(result.rows));
+    // The rows read before lie freed between the new ones.
+    if (previousCount >= server::largeSave)
+        server::releaseFreedMemory();
     m_cursor = atEnd ? 0 : result.cursor;
     m_atEnd = atEnd;
     int row = -1;

@@ -2,6 +2,7 @@
 
 #include "ChangeApplier.h"
 #include "ChangeLogPolicy.h"
+#include "FreedMemory.h"
 #include "PackedChanges.h"
 #include "ProtoValues.h"
 #include "RightsRefusal.h"
@@ -189,6 +190,10 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *context, const r
         }
         for (qint64 id : outcome.insertedIds)
             reply->add_inserted_ids(id);
+        if (changes.size() >= largeSave) {
+            changes = {};
+            releaseFreedMemory();
+        }
         return grpc::Status::OK;
     });
 }
