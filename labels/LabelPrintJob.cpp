@@ -76,9 +76,15 @@ LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 fir
     return report;
 }
 
+bool LabelPrintJob::reprintConfirmed(qint64 first, qint64 last)
+{
+    const QList<qint64> ids = m_sheets.recordIds(first, last);
+    return ids.isEmpty() || journal::PrintJournal(m_module).confirmReprint(m_module.session().CurrentTable, ids);
+}
+
 LabelSheets::Report LabelPrintJob::printSheet(printing::PrintTarget *target, qint64 sheet)
 {
-    if (!ready(target))
+    if (!ready(target) || !reprintConfirmed(sheet, sheet))
         return {};
     if (!(m_document.record().autoPrinter() ? setUpPaper(*target) : choosePrinter(*target)))
         return {};
@@ -87,7 +93,7 @@ LabelSheets::Report LabelPrintJob::printSheet(printing::PrintTarget *target, qin
 
 LabelSheets::Report LabelPrintJob::printAll(printing::PrintTarget *target)
 {
-    if (!ready(target) || !choosePrinter(*target))
+    if (!ready(target) || !reprintConfirmed(1, m_sheets.sheetCount()) || !choosePrinter(*target))
         return {};
     if (m_document.record().autoPrinter() && !target->isFile() && !setUpPaper(*target))
         return {};

@@ -26,6 +26,8 @@ public:
 
 private:
     bool ready(printing::PrintTarget *target);
+    // Labels of records printed before print again only when the clerk says so.
+    bool reprintConfirmed(qint64 first, qint64 last);
     bool setUpPaper(printing::PrintTarget &target);
     // The printer set-up dialog; a file target takes the sheet's paper instead.
     bool choosePrinter(printing::PrintTarget &target);

@@ -67,18 +67,12 @@ int LabelSheets::previewSheet(QPainter &painter, double zoom, qint64 sheet)
 LabelSheets::Report LabelSheets::print(printing::PrintTarget &target, qint64 first, qint64 last, const QString &title)
 {
     Report report;
-    first = std::max<qint64>(first, 1);
-    last = std::min(last, sheetCount());
-    if (first > last)
-        return report;
     templates::PrintPlan plan;
+    plan.rows = recordsOn(first, last);
+    if (plan.rows.isEmpty())
+        return report;
     plan.title = title;
     plan.sheet = templates::SheetLayout{m_grid.cellOriginsMm()};
-    for (qint64 sheet = first; sheet <= last; ++sheet) {
-        const qint64 firstRecord = m_grid.firstRecord(sheet);
-        for (int cell = 0; cell < m_grid.labelsOn(sheet, m_total); ++cell)
-            plan.rows.append(int(firstRecord + cell));
-    }
 
     const int before = m_records.currentRow();
     templates::PrintRun run(m_document, m_waybill, m_records, m_sender, target);
@@ -96,6 +90,31 @@ LabelSheets::Report LabelSheets::print(printing::PrintTarget &target, qint64 fir
     else if (report.run.pages > 0)
         report.status = Report::Status::Done;
     return report;
+}
+
+QList<int> LabelSheets::recordsOn(qint64 first, qint64 last) const
+{
+    QList<int> records;
+    for (qint64 sheet = std::max<qint64>(first, 1); sheet <= std::min(last, sheetCount()); ++sheet) {
+        const qint64 firstRecord = m_grid.firstRecord(sheet);
+        for (int cell = 0; cell < m_grid.labelsOn(sheet, m_total); ++cell)
+            records.append(int(firstRecord + cell));
+    }
+    return records;
+}
+
+QList<qint64> LabelSheets::recordIds(qint64 first, qint64 last)
+{
+    const int before = m_records.currentRow();
+    QList<qint64> ids;
+    for (const int record : recordsOn(first, last)) {
+        if (!m_records.moveTo(record))
+            continue;
+        if (const QVariant id = m_records.value(QStringLiteral("ID")); !id.isNull())
+            ids.append(id.toLongLong());
+    }
+    returnTo(before);
+    return ids;
 }
 
 } // namespace jianjie::labels

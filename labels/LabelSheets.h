@@ -71,8 +71,12 @@ public:
     int previewSheet(QPainter &painter, double zoom, qint64 sheet);
     // Sheets first..last in one document, a page each; nothing when the range holds no sheet.
     Report print(printing::PrintTarget &target, qint64 first, qint64 last, const QString &title);
+    // The ID fields of the records on sheets first..last, for the print journal.
+    QList<qint64> recordIds(qint64 first, qint64 last);
 
 private:
+    // The records on sheets first..last, in the order their labels fill.
+    QList<int> recordsOn(qint64 first, qint64 last) const;
     void returnTo(int record);
 
     const templates::TemplateDocument &m_document;

@@ -14,6 +14,8 @@
 #include "RecordingTarget.h"
 #include "ScriptedPrompter.h"
 #include "DataModule.h"
+#include "PrintJournal.h"
+#include "ServerFixture.h"
 
 #include "TestMain.h"
 
@@ -472,6 +474,51 @@ private slots:
 
         QCOMPARE(report.status, LabelSheets::Report::Status::Failed);
         QCOMPARE(m_prompter->messages(), QStringList{LabelMessages::printFailed(target.errorString())});
+    }
+
+    void labelsPrintedBeforeAskFirst()
+    {
+        test::ServerFixture server;
+        data::DataModule module;
+        module.session().LoginUser = u"admin"_s;
+        module.session().CurrentTable = u"客户基本数据"_s;
+        module.sk().setHost(server.host());
+        module.sk().open(u"admin"_s, u"1"_s, u"账套"_s);
+        RecordList records(test::recordFields() << u"ID"_s);
+        for (int number = 1; number <= 30; ++number) {
+            QVariantMap values = test::recordValues(number);
+            values.insert(u"ID"_s, 100 + number);
+            records.append(values);
+        }
+        *m_records = records;
+        m_document->record().setAutoPrinter(true);
+        LabelSheets labels = sheets(QSize(700, 300), 30);
+        const int onFirst = labels.grid().labelsOn(1, 30);
+        QVERIFY(onFirst > 1 && onFirst < 30);
+
+        RecordingTarget first;
+        LabelPrintJob(module, *m_document, labels).printSheet(&first, 1);
+        QCOMPARE(first.printedPages().size(), 1);
+        journal::PrintJournal journal(module);
+        QCOMPARE(journal.timesPrinted(u"客户基本数据"_s, {101, 100 + onFirst, 101 + onFirst}),
+                 (QHash<qint64, int>{{101, 1}, {100 + onFirst, 1}}));
+
+        // Every sheet: the first sheet's records were printed; one question, before the printer's.
+        const QString question = u"有 %1 条记录已经打印过，是否继续打印？"_s.arg(onFirst);
+        m_prompter->answerConfirm(false);
+        RecordingTarget refused;
+        LabelPrintJob(module, *m_document, labels).printAll(&refused);
+        QCOMPARE(m_prompter->questions(), QStringList{question});
+        QVERIFY(refused.documents().isEmpty());
+
+        m_prompter->answerConfirm(true);
+        RecordingTarget all;
+        m_prompter->answerPrinter(all.printerName());
+        LabelPrintJob(module, *m_document, labels).printAll(&all);
+        QCOMPARE(all.printedPages().size(), 2);
+        QCOMPARE(journal.timesPrinted(u"客户基本数据"_s, {101, 130}), (QHash<qint64, int>{{101, 2}, {130, 1}}));
+        QCOMPARE(journal.formsInTotal(), onFirst + 30);
+        QCOMPARE(m_prompter->pendingAnswers(), 0);
     }
 };
 
