@@ -1,7 +1,5 @@
 #include "CellPacket.h"
 
-#include <QStringEncoder>
-
 #include <cstring>
 
 namespace jianjie::rpc {
@@ -54,12 +52,51 @@ void CellPacketWriter::bytes(Tag tag, const char *data, size_t size)
 
 void CellPacketWriter::utf16(Tag tag, QStringView text)
 {
-    // Three bytes of UTF-8 at most for each UTF-16 unit.
-    if (m_converted.size() < text.size() * 3)
-        m_converted.resize(text.size() * 3);
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const char *end = encoder.appendToBuffer(m_converted.data(), text);
-    bytes(tag, m_converted.constData(), size_t(end - m_converted.constData()));
+    // Sized first, so the text is encoded once, in place.
+    size_t size = 0;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            size += 1;
+        } else if (c < 0x800) {
+            size += 2;
+        } else if (!QChar::isSurrogate(c)) {
+            size += 3;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            size += 4;
+            ++i;
+        } else {
+            // A lone surrogate goes as Qt writes it.
+            const QByteArray bytes = text.toUtf8();
+            return CellPacketWriter::bytes(tag, bytes.constData(), size_t(bytes.size()));
+        }
+    }
+    m_buffer.push_back(tag);
+    appendVarint(m_buffer, size);
+    const size_t at = m_buffer.size();
+    m_buffer.resize(at + size);
+    auto *out = reinterpret_cast<unsigned char *>(m_buffer.data() + at);
+    for (qsizetype i = 0; i < length; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xc0 | (c >> 6));
+        } else {
+            if (QChar::isHighSurrogate(c)) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+                *out++ = static_cast<unsigned char>(0xf0 | (c >> 18));
+                *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3f));
+            } else {
+                *out++ = static_cast<unsigned char>(0xe0 | (c >> 12));
+            }
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3f));
+        }
+        *out++ = static_cast<unsigned char>(0x80 | (c & 0x3f));
+    }
 }
 
 bool readCell(const char *&p, const char *end, PackedCell *cell)

@@ -35,7 +35,6 @@ private:
     void bytes(Tag tag, const char *data, size_t size);
     void utf16(Tag tag, QStringView text);
     std::string m_buffer;
-    QByteArray m_converted;  // reused, so a save's cells cost no allocation each
 };
 
 // One cell as it lies in a packet: text and bytes point into the packet.

@@ -27,6 +27,8 @@ private slots:
     void changesComeBackAsSent();
     void malformedBuffersAreRefused_data();
     void malformedBuffersAreRefused();
+    void textIsPackedAsItsUtf8_data();
+    void textIsPackedAsItsUtf8();
 };
 
 void PackedChangesTest::changesComeBackAsSent()
@@ -161,6 +163,41 @@ void PackedChangesTest::malformedBuffersAreRefused()
     QString reported;
     QVERIFY(!server::readPackedChanges(packed, count, 2, &changes, &reported));
     QCOMPARE(reported, error);
+}
+
+void PackedChangesTest::textIsPackedAsItsUtf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("ascii") << QStringLiteral("O'Brien\r\n") << QByteArray("O'Brien\r\n");
+    QTest::newRow("twoBytes") << QStringLiteral("é") << QByteArray("\xc3\xa9");
+    QTest::newRow("chinese") << QStringLiteral("中文") << QByteArray("\xe4\xb8\xad\xe6\x96\x87");
+    QTest::newRow("lastBeforeSurrogates") << QString(QChar(0xd7ff)) << QByteArray("\xed\x9f\xbf");
+    QTest::newRow("afterSurrogates") << QString(QChar(0xe000)) << QByteArray("\xee\x80\x80");
+    QTest::newRow("surrogatePair") << QStringLiteral("a😀b") << QByteArray("a\xf0\x9f\x98\x80" "b");
+    // A surrogate without its partner is written as Qt writes it.
+    QTest::newRow("loneHighSurrogate") << (QStringLiteral("x") + QChar(0xd83d)) << (QStringLiteral("x") + QChar(0xd83d)).toUtf8();
+    QTest::newRow("loneLowSurrogate") << (QString(QChar(0xde00)) + QStringLiteral("y")) << (QString(QChar(0xde00)) + QStringLiteral("y")).toUtf8();
+}
+
+void PackedChangesTest::textIsPackedAsItsUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, utf8);
+    CellPacketWriter written;
+    written.text(QStringView(text));
+    written.dateTime(QStringView(text));
+    const std::string &buffer = *written.buffer();
+    const char *p = buffer.data();
+    const char *end = p + buffer.size();
+    for (char tag : {CellPacketWriter::Text, CellPacketWriter::DateTime}) {
+        rpc::PackedCell cell;
+        QVERIFY(rpc::readCell(p, end, &cell));
+        QCOMPARE(cell.tag, tag);
+        QCOMPARE(QByteArray(cell.data, qsizetype(cell.size)), utf8);
+    }
+    QCOMPARE(p, end);
 }
 
 JIANJIE_TEST_MAIN_CORE(PackedChangesTest)
