@@ -148,10 +148,14 @@ bool PdfFinish::apply(const QString &file, QSizeF written, QSizeF exact)
     qint64 windowStart = 0;
     qsizetype scanned = 0;
     bool atEnd = false;
+    // Where each patch starts next in the window, so that a start seldom found (one text map
+    // per font) is not sought again past every page; -1: not in the window, unknown when -2.
+    QList<qsizetype> starts(patches.size(), -2);
     const auto readMore = [&] {
         const QByteArray more = in.read(chunk);
         atEnd = more.isEmpty();
         window += more;
+        std::replace(starts.begin(), starts.end(), qsizetype(-1), qsizetype(-2));
         return !atEnd;
     };
     readMore();
@@ -159,20 +163,22 @@ bool PdfFinish::apply(const QString &file, QSizeF written, QSizeF exact)
         // The first patch whose start lies ahead.
         const Patch *next = nullptr;
         qsizetype at = -1;
-        for (const Patch &patch : patches) {
-            const qsizetype found = window.indexOf(patch.start, scanned);
-            if (found >= 0 && (at < 0 || found < at)) {
-                at = found;
-                next = &patch;
+        for (qsizetype i = 0; i < patches.size(); ++i) {
+            if (starts[i] == -2 || (starts[i] >= 0 && starts[i] < scanned))
+                starts[i] = window.indexOf(patches[i].start, scanned);
+            if (starts[i] >= 0 && (at < 0 || starts[i] < at)) {
+                at = starts[i];
+                next = &patches[i];
             }
         }
         if (!next) {
             if (atEnd)
                 return true;
             // A start cut off at the end of the window is found once more is read.
-            const qsizetype keep = std::min<qsizetype>(window.size(), 16);
-            windowStart += window.size() - keep;
-            window = window.right(keep);
+            const qsizetype done = std::clamp<qsizetype>(window.size() - 16, scanned, window.size());
+            windowStart += done;
+            window.remove(0, done);
+            starts.fill(-2);
             scanned = 0;
             readMore();
             continue;
@@ -192,9 +198,6 @@ bool PdfFinish::apply(const QString &file, QSizeF written, QSizeF exact)
                 return false;
         }
         scanned = to + next->end.size();
-        windowStart += scanned;
-        window.remove(0, scanned);
-        scanned = 0;
     }
 }
 

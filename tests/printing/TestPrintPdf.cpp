@@ -226,15 +226,18 @@ private slots:
         QTest::addColumn<bool>("across");
         QTest::addColumn<bool>("labelSheets");
         QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<int>("forms");
         // mm × 72 / 25.4: 230 → 651.9685, 127 → 360 (five inches), 220 → 623.6220,
         // 110 → 311.8110, 120 → 340.1575, 70 → 198.4252, 37 → 104.8819, A4 → 595.2756 × 841.8898.
-        QTest::newRow("waybillFedAlong") << u"快递单"_s << false << false << QSizeF(651.9685, 360);
-        QTest::newRow("waybillFedAcross") << u"快递单"_s << true << false << QSizeF(651.9685, 360);
-        QTest::newRow("envelope") << u"信封"_s << false << false << QSizeF(623.6220, 311.8110);
-        QTest::newRow("moneyOrderFedAcross") << u"汇款单"_s << true << false << QSizeF(623.6220, 340.1575);
-        QTest::newRow("oneLabel") << u"A4地址标签"_s << true << false << QSizeF(198.4252, 104.8819);
-        QTest::newRow("labelSheetsPortrait") << u"A4地址标签"_s << true << true << QSizeF(595.2756, 841.8898);
-        QTest::newRow("labelSheetsTurned") << u"A4地址标签"_s << false << true << QSizeF(841.8898, 595.2756);
+        QTest::newRow("waybillFedAlong") << u"快递单"_s << false << false << QSizeF(651.9685, 360) << 3;
+        QTest::newRow("waybillFedAcross") << u"快递单"_s << true << false << QSizeF(651.9685, 360) << 3;
+        // Megabytes of PDF: the pages of every part of the file are corrected.
+        QTest::newRow("longRun") << u"快递单"_s << false << false << QSizeF(651.9685, 360) << 2500;
+        QTest::newRow("envelope") << u"信封"_s << false << false << QSizeF(623.6220, 311.8110) << 3;
+        QTest::newRow("moneyOrderFedAcross") << u"汇款单"_s << true << false << QSizeF(623.6220, 340.1575) << 3;
+        QTest::newRow("oneLabel") << u"A4地址标签"_s << true << false << QSizeF(198.4252, 104.8819) << 3;
+        QTest::newRow("labelSheetsPortrait") << u"A4地址标签"_s << true << true << QSizeF(595.2756, 841.8898) << 30;
+        QTest::newRow("labelSheetsTurned") << u"A4地址标签"_s << false << true << QSizeF(841.8898, 595.2756) << 30;
     }
 
     void pageIsThePaperExactly()
@@ -243,30 +246,34 @@ private slots:
         QFETCH(bool, across);
         QFETCH(bool, labelSheets);
         QFETCH(QSizeF, points);
+        QFETCH(int, forms);
         TemplateDocument document = m_copy.open(name);
         document.record().setJinZhiFangXiang(across ? TemplateRecord::FeedDirection::Vertical
                                                     : TemplateRecord::FeedDirection::Horizontal);
-        RecordList records = recordList(30);
+        RecordList records = recordList(forms);
         RecordList sender = senderList();
         FilledWaybill waybill = FilledWaybill::build(document);
         const QString pdf = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
         const auto printer = PrinterTarget::pdf(pdf, 1200);
-        int pages = 0;
+        int pages = forms;
         if (labelSheets) {
             const LabelGrid grid(QSize(document.record().changDu(), document.record().gaoDu()),
                                  PaperSizes::defaultSize(), document.record().jinZhiFangXiang());
             QVERIFY(printer->setUpPaper(grid.paperSetup()));
-            jianjie::labels::LabelSheets sheets(document, waybill, records, 30, &sender, grid);
+            jianjie::labels::LabelSheets sheets(document, waybill, records, forms, &sender, grid);
             const auto report = sheets.print(*printer, 1, sheets.sheetCount(), document.name());
             QCOMPARE(report.status, jianjie::labels::LabelSheets::Report::Status::Done);
             pages = report.sheets;
         } else {
             QVERIFY(printer->setUpPaper(PrintCommands::paperFor(document.record())));
-            const PrintPlan plan{{0, 1, 2}, 1, false, document.name()};
+            PrintPlan plan{{}, 1, false, document.name()};
+            for (int row = 0; row < forms; ++row)
+                plan.rows << row;
             QCOMPARE(PrintRun(document, waybill, records, &sender, *printer).run(plan).status, PrintReport::Status::Done);
-            pages = 3;
         }
         QVERIFY(pages > 1);
+        if (forms > 1000)
+            QVERIFY2(QFileInfo(pdf).size() > 2 << 20, qPrintable(u"a file of %1 bytes is read in one part"_s.arg(QFileInfo(pdf).size())));
 
         const QList<QRectF> boxes = mediaBoxes(pdf);
         QCOMPARE(boxes.size(), pages);
