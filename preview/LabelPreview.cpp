@@ -11,6 +11,7 @@
 
 #include "PaperSizes.h"
 #include "PrintTarget.h"
+#include "PrintUnits.h"
 #include "TemplateDocument.h"
 
 #include "DataModule.h"
@@ -27,12 +28,12 @@
 namespace jianjie::preview {
 
 LabelPreview::LabelPreview(data::DataModule &module, const templates::TemplateDocument &document, labels::LabelSheets &sheets,
-           TargetFactory targets, std::function<void()> paperWindow, QWidget *parent)
+           PreviewPrinting printing, std::function<void()> paperWindow, QWidget *parent)
     : QDialog(parent)
     , m_module(module)
     , m_document(document)
     , m_sheets(sheets)
-    , m_targets(std::move(targets))
+    , m_printing(std::move(printing))
     , m_paperWindow(std::move(paperWindow))
 {
     setObjectName(QStringLiteral("Tylw"));
@@ -45,13 +46,18 @@ LabelPreview::LabelPreview(data::DataModule &module, const templates::TemplateDo
     m_bar->print->setToolTip(QStringLiteral("打印当前显示页面"));
     QPushButton *printAll = m_bar->addPrintButton(QStringLiteral("打印全部"), QStringLiteral("printAllButton"));
     printAll->setToolTip(QStringLiteral("打印全部页面"));
+    m_bar->showDestinations(m_printing.choices, m_printing.chosen);
 
     m_scroll = new QScrollArea(this);
     m_canvas = new QWidget;
     m_panel = new SheetPanel(
         [this](QPainter &painter) {
-            if (m_page > 0)
-                m_sheets.previewSheet(painter, zoom(), m_page);
+            if (m_page <= 0)
+                return;
+            const templates::TemplateRecord &record = m_document.record();
+            const auto units = templates::PrintUnits::forPreview(labels::LabelSheets::LabelScale, zoom(),
+                                                                 record.zuoBianJu(), record.shangBianJu());
+            m_sheets.drawSheet(painter, units.calibrated(m_calibration), m_page, labels::LabelSheets::Counter::OverSheet);
         },
         m_canvas);
     m_scroll->setWidget(m_canvas);
@@ -74,10 +80,20 @@ LabelPreview::LabelPreview(data::DataModule &module, const templates::TemplateDo
     connect(m_bar->next, &QPushButton::clicked, this, &LabelPreview::NextClick);
     connect(m_bar->print, &QPushButton::clicked, this, &LabelPreview::PrintClick);
     connect(printAll, &QPushButton::clicked, this, &LabelPreview::PrintAllClick);
+    connect(m_bar->destination, &QComboBox::textActivated, this, &LabelPreview::destinationChosen);
     connect(m_bar->close, &QPushButton::clicked, this, &QDialog::accept);
 
+    destinationChosen(m_printing.chosen);
     showPage(1);
     placeSheet();
+}
+
+void LabelPreview::destinationChosen(const QString &choice)
+{
+    m_printing.chosen = choice;
+    m_calibration = m_printing.calibration(m_document.name());
+    m_bar->showCalibration(m_printing, m_document.name());
+    m_panel->update();
 }
 
 double LabelPreview::zoom() const
@@ -152,14 +168,14 @@ void LabelPreview::NextClick()
 
 void LabelPreview::PrintClick()
 {
-    const std::shared_ptr<printing::PrintTarget> target = m_targets ? m_targets() : nullptr;
+    const std::shared_ptr<printing::PrintTarget> target = m_printing.openChosen();
     labels::LabelPrintJob(m_module, m_document, m_sheets).printSheet(target.get(), m_page);
     m_panel->update();
 }
 
 void LabelPreview::PrintAllClick()
 {
-    const std::shared_ptr<printing::PrintTarget> target = m_targets ? m_targets() : nullptr;
+    const std::shared_ptr<printing::PrintTarget> target = m_printing.openChosen();
     labels::LabelPrintJob(m_module, m_document, m_sheets).printAll(target.get());
     m_panel->update();
 }

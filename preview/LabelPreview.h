@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreviewPrinting.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -25,12 +27,11 @@ namespace jianjie::preview {
 class PreviewBar;
 class SheetPanel;
 
-// Where the previews print: a new target for each run, or null when the system has no printer.
-using TargetFactory = std::function<std::shared_ptr<printing::PrintTarget>()>;
-
 // "打印预览窗口": one sheet of address labels at the chosen zoom, paged with "前一页" and
 // "后一页"; "打印" prints the sheet shown, "打印全部" (as a click on the caption "比例") all
-// sheets in one job. The record browser stands where it stood whatever the window draws.
+// sheets in one job, to the printer or PDF file chosen; the labels show as that printer will
+// place them, its calibration applied. The record browser stands where it stood whatever the
+// window draws.
 class LabelPreview : public QDialog
 {
     Q_OBJECT
@@ -38,7 +39,7 @@ class LabelPreview : public QDialog
 public:
     // `paperWindow` opens the paper window of "设置纸张"; without one the button is not shown.
     LabelPreview(data::DataModule &module, const templates::TemplateDocument &document, labels::LabelSheets &sheets,
-         TargetFactory targets, std::function<void()> paperWindow = {}, QWidget *parent = nullptr);
+         PreviewPrinting printing, std::function<void()> paperWindow = {}, QWidget *parent = nullptr);
 
     // The sheet shown, from 1; 0 when there is none.
     qint64 page() const { return m_page; }
@@ -59,11 +60,13 @@ protected:
 private:
     void showPage(qint64 page);
     void placeSheet();
+    void destinationChosen(const QString &choice);
 
     data::DataModule &m_module;
     const templates::TemplateDocument &m_document;
     labels::LabelSheets &m_sheets;
-    TargetFactory m_targets;
+    PreviewPrinting m_printing;
+    templates::PrintCalibration m_calibration;
     std::function<void()> m_paperWindow;
     qint64 m_page = 0;
 

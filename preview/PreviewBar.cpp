@@ -2,9 +2,12 @@
 
 #include "ZoomBox.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace jianjie::preview {
 
@@ -41,6 +44,11 @@ PreviewBar::PreviewBar(const QString &zoomChoice, const QString &closeText, QWid
     next = button(QStringLiteral("后一页"), QStringLiteral("nextButton"), this);
     print = button(QStringLiteral("打印"), QStringLiteral("printButton"), this);
     close = button(closeText, QStringLiteral("closeButton"), this);
+    destination = new QComboBox(this);
+    destination->setObjectName(QStringLiteral("printerName"));
+    calibration = new QLabel(this);
+    calibration->setObjectName(QStringLiteral("calibration"));
+    m_destinationCaption = new QLabel(QStringLiteral("打印到"), this);
 
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -54,6 +62,9 @@ PreviewBar::PreviewBar(const QString &zoomChoice, const QString &closeText, QWid
     m_layout->addWidget(prior);
     m_layout->addWidget(next);
     m_layout->addStretch();
+    m_layout->addWidget(m_destinationCaption);
+    m_layout->addWidget(destination);
+    m_layout->addWidget(calibration);
     m_layout->addWidget(print);
     m_layout->addWidget(close);
 }
@@ -69,6 +80,23 @@ QPushButton *PreviewBar::addPrintButton(const QString &text, const QString &name
     QPushButton *added = button(text, name, this);
     m_layout->insertWidget(m_layout->indexOf(print) + 1, added);
     return added;
+}
+
+void PreviewBar::showDestinations(const QStringList &choices, const QString &chosen)
+{
+    destination->clear();
+    destination->addItems(choices);
+    destination->setCurrentIndex(std::max(0, int(choices.indexOf(chosen))));
+    for (QWidget *shown : {static_cast<QWidget *>(m_destinationCaption), static_cast<QWidget *>(destination),
+                           static_cast<QWidget *>(calibration)})
+        shown->setVisible(!choices.isEmpty());
+}
+
+void PreviewBar::showCalibration(const PreviewPrinting &printing, const QString &templateName)
+{
+    calibration->setText(printing.chosen == printing.fileChoice
+                             ? QStringLiteral("校准：PDF文件按模板原样输出，不校准")
+                             : QStringLiteral("校准：%1").arg(printing.calibration(templateName).text()));
 }
 
 void PreviewBar::showPosition(qint64 shown, qint64 total)

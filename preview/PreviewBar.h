@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PreviewPrinting.h"
+
 #include <QWidget>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -11,7 +14,8 @@ namespace jianjie::preview {
 class ZoomBox;
 
 // The bar both previews share: "比例" with its zoom box, room for the window's own fields,
-// "第" and "共" with "前一页" and "后一页", then "打印" and the close button.
+// "第" and "共" with "前一页" and "后一页", then where to print with that printer's calibration,
+// "打印" and the close button.
 class PreviewBar : public QWidget
 {
     Q_OBJECT
@@ -24,6 +28,14 @@ public:
     // A button of the window's own beside "打印".
     QPushButton *addPrintButton(const QString &text, const QString &name);
     void showPosition(qint64 number, qint64 count);
+    // The printers and the PDF file to print to; hidden when there is no choice.
+    void showDestinations(const QStringList &choices, const QString &chosen);
+
+    // The calibration of `printing`'s chosen printer for the template.
+    void showCalibration(const PreviewPrinting &printing, const QString &templateName);
+
+    QComboBox *destination = nullptr;
+    QLabel *calibration = nullptr;
 
     QLabel *caption = nullptr;
     ZoomBox *zoom = nullptr;
@@ -36,6 +48,7 @@ public:
 
 private:
     QHBoxLayout *m_layout = nullptr;
+    QLabel *m_destinationCaption = nullptr;
     int m_fieldsAt = 0;
 };
 

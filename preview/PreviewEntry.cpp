@@ -18,19 +18,23 @@
 
 namespace jianjie::preview {
 
-TargetFactory systemPrinter()
+PreviewPrinting systemPrinter()
 {
-    return []() -> std::shared_ptr<printing::PrintTarget> {
+    PreviewPrinting system;
+    system.choices = printing::PrinterTarget::printerNames();
+    system.chosen = printing::PrinterTarget::defaultPrinterName();
+    system.open = [](const QString &choice) -> std::shared_ptr<printing::PrintTarget> {
         if (printing::PrinterTarget::printerNames().isEmpty())
             return nullptr;
-        return std::make_shared<printing::PrinterTarget>();
+        return std::make_shared<printing::PrinterTarget>(choice);
     };
+    return system;
 }
 
 std::optional<PreviewOffsets> openPreview(data::DataModule &module, records::RecordBrowser &browser,
                                           templates::TemplateDocument &document, templates::FilledWaybill &waybill,
                                           const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
-                                          const TargetFactory &targets, const std::function<void()> &paperWindow)
+                                          const PreviewPrinting &printing, const std::function<void()> &paperWindow)
 {
     const std::optional<qint32> left = templates::TemplateDocument::parseOffset(zuoBianJu);
     const std::optional<qint32> top = templates::TemplateDocument::parseOffset(shangBianJu);
@@ -43,7 +47,7 @@ std::optional<PreviewOffsets> openPreview(data::DataModule &module, records::Rec
     record.setShangBianJu(*top);
 
     if (!templates::DesignerScale::isLabelName(document.name())) {
-        WaybillPreview window(module, document, waybill, parent);
+        WaybillPreview window(module, document, waybill, parent, printing);
         PreviewOffsets offsets{zuoBianJu, shangBianJu, false};
         QObject::connect(&window, &WaybillPreview::printClicked, &window, [&offsets] { offsets.printClicked = true; });
         window.exec();
@@ -61,7 +65,7 @@ std::optional<PreviewOffsets> openPreview(data::DataModule &module, records::Rec
     labels::BrowserRecords records(module, browser);
     templates::DatasetRecords sender(*module.me);
     labels::LabelSheets sheets(document, waybill, records, records.total(), &sender, grid);
-    LabelPreview window(module, document, sheets, targets, paperWindow, parent);
+    LabelPreview window(module, document, sheets, printing, paperWindow, parent);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     return PreviewOffsets{zuoBianJu, shangBianJu, false};

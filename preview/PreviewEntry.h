@@ -25,18 +25,19 @@ struct PreviewOffsets
     bool printClicked = false;
 };
 
-// The system's default printer; null when the system has none.
-TargetFactory systemPrinter();
+// The system's printers, the default one chosen; no target when the system has none.
+PreviewPrinting systemPrinter();
 
 // The toolbar button "预览": takes the main window's offsets as typed into the template, then
 // opens, modally, the label sheet preview (maximised, all records of the browser, one label
 // each) for a template whose name holds "标签", else the waybill preview. Returns nullopt, after
 // telling the user why, when nothing opened: offsets that are not numbers, labels that cannot
-// be laid out on the default paper. `paperWindow` is the label preview's "设置纸张".
+// be laid out on the default paper. `printing`: where the previews print and whose calibration
+// they show; `paperWindow` is the label preview's "设置纸张".
 std::optional<PreviewOffsets> openPreview(data::DataModule &module, records::RecordBrowser &browser,
                                           templates::TemplateDocument &document, templates::FilledWaybill &waybill,
                                           const QString &zuoBianJu, const QString &shangBianJu, QWidget *parent,
-                                          const TargetFactory &targets = systemPrinter(),
+                                          const PreviewPrinting &printing = systemPrinter(),
                                           const std::function<void()> &paperWindow = {});
 
 } // namespace jianjie::preview

@@ -40,13 +40,14 @@ const QString badNumber = QStringLiteral("请输入正确数字！");
 } // namespace
 
 WaybillPreview::WaybillPreview(data::DataModule &module, templates::TemplateDocument &document, templates::FilledWaybill &waybill,
-               QWidget *parent)
+               QWidget *parent, PreviewPrinting printing)
     : QDialog(parent)
     , m_module(module)
     , m_document(document)
     , m_waybill(waybill)
     , m_left(document.record().zuoBianJu())
     , m_top(document.record().shangBianJu())
+    , m_printing(std::move(printing))
 {
     setObjectName(QStringLiteral("Tylxfw"));
     setWindowTitle(titleFor(document.name()));
@@ -72,6 +73,7 @@ WaybillPreview::WaybillPreview(data::DataModule &module, templates::TemplateDocu
     m_topEdit->setObjectName(QStringLiteral("shangBianJu"));
     m_bar->addField(QStringLiteral("左边距"), m_leftEdit);
     m_bar->addField(QStringLiteral("上边距"), m_topEdit);
+    m_bar->showDestinations(m_printing.choices, m_printing.chosen);
 
     m_scroll = new QScrollArea(this);
     m_canvas = new QWidget;
@@ -108,8 +110,10 @@ WaybillPreview::WaybillPreview(data::DataModule &module, templates::TemplateDocu
     connect(m_bar->prior, &QPushButton::clicked, this, &WaybillPreview::PriorClick);
     connect(m_bar->next, &QPushButton::clicked, this, &WaybillPreview::NextClick);
     connect(m_bar->print, &QPushButton::clicked, this, &WaybillPreview::PrintClick);
+    connect(m_bar->destination, &QComboBox::textActivated, this, &WaybillPreview::destinationChosen);
     connect(m_bar->close, &QPushButton::clicked, this, &QDialog::accept);
 
+    destinationChosen(m_printing.chosen);
     const bool across = document.record().jinZhiFangXiang() == TemplateRecord::FeedDirection::Vertical;
     setSheet(across ? QSize(2970, 2100) : QSize(2100, 2970));
 }
@@ -174,9 +178,10 @@ void WaybillPreview::PrintOneBQ(QPainter &painter)
     templates::DatasetRecords sender(*m_module.me);
     templates::WaybillFiller::fill(m_waybill, m_document, records, &sender, QDateTime::currentDateTime());
     // At the scale the items were laid out with, as the printer places them.
-    templates::WaybillPainter::paint(painter, m_waybill,
-                                     templates::PrintUnits::forPreview(m_waybill.scale, zoom(), m_left, m_top),
-                                     templates::WaybillPainter::Mode::Preview);
+    templates::WaybillPainter::paint(
+        painter, m_waybill,
+        templates::PrintUnits::forPreview(m_waybill.scale, zoom(), m_left, m_top).calibrated(m_calibration),
+        templates::WaybillPainter::Mode::Preview);
 }
 
 void WaybillPreview::showRecordNumber()
@@ -211,6 +216,18 @@ void WaybillPreview::step(int distance)
 void WaybillPreview::PrintClick()
 {
     emit printClicked(m_leftEdit->text(), m_topEdit->text());
+    if (m_printing.printWaybill) {
+        m_printing.printWaybill(m_printing.chosen, m_leftEdit->text(), m_topEdit->text());
+        m_panel->update();
+    }
+}
+
+void WaybillPreview::destinationChosen(const QString &choice)
+{
+    m_printing.chosen = choice;
+    m_calibration = m_printing.calibration(m_document.name());
+    m_bar->showCalibration(m_printing, m_document.name());
+    m_panel->update();
 }
 
 void WaybillPreview::offsetEdited(QLineEdit *edit, int &stored)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreviewPrinting.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -26,7 +28,8 @@ class SheetPanel;
 // form on a sheet, to scale at the chosen zoom, drawn as the printer draws it, at the scale the
 // template was laid out with; the sheet is never smaller than the form's own paper, so the
 // whole form shows. Its own offset fields, record paging, and the six feeding modes that
-// propose offsets for the way the envelope is fed. Changes the template offsets and the current
+// propose offsets for the way the envelope is fed. The forms show as the printer chosen to print
+// them will place them, its calibration applied. Changes the template offsets and the current
 // record of khzl. Messages and questions go through the data module.
 class WaybillPreview : public QDialog
 {
@@ -34,7 +37,7 @@ class WaybillPreview : public QDialog
 
 public:
     WaybillPreview(data::DataModule &module, templates::TemplateDocument &document, templates::FilledWaybill &waybill,
-           QWidget *parent = nullptr);
+           QWidget *parent = nullptr, PreviewPrinting printing = {});
 
     // "预览" + the kind of form + "打印效果", and the template's own name when it says more.
     static QString titleFor(const QString &templateName);
@@ -68,6 +71,7 @@ private:
     void setOffset(QLineEdit *edit, int &stored, int value);
     void setSheet(QSize tenthMm);
     void showRecordNumber();
+    void destinationChosen(const QString &choice);
     void step(int distance);
     void showInstructions(int picture);
     void checkOffsets(int picture);
@@ -79,6 +83,8 @@ private:
     bool m_sheetChosen = false;
     int m_left = 0;
     int m_top = 0;
+    PreviewPrinting m_printing;
+    templates::PrintCalibration m_calibration;
 
     PreviewBar *m_bar = nullptr;
     QLineEdit *m_leftEdit = nullptr;

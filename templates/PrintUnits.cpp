@@ -19,6 +19,7 @@ PrintUnits::PrintUnits(Fonts fonts, double scale, double fx, double fy, int zuoB
     , m_scale(scale > 0 ? scale : DesignerScale::Coarse)
     , m_fx(fx)
     , m_fy(fy)
+    , m_fontFactor(fy)
     , m_offsetXMm(zuoBianJu / 10.0)
     , m_offsetYMm(shangBianJu / 10.0)
 {
@@ -78,7 +79,7 @@ qreal PrintUnits::pointSize(const LabelFont &font, const QPaintDevice &device) c
     case Fonts::Printer:
         return font.printPoints();
     case Fonts::Preview:
-        return DesignerScale::round(font.printPoints() * m_fx / PreviewFontMm) * toDevice;
+        return DesignerScale::round(font.printPoints() * m_fontFactor / PreviewFontMm) * toDevice;
     case Fonts::Designer:
         return (font.screenPoints > 0 ? font.screenPoints : LabelFont::DefaultPoints) * toDevice;
     }

@@ -35,7 +35,8 @@ public:
     // The same, with everything moved by `originMm` (a label's cell on a sheet).
     PrintUnits withOrigin(QPointF originMm) const;
     // A printer page sent so that this printer places it where it was meant: a point meant for p
-    // millimetres goes to (p − offset) / scale. Font sizes stay.
+    // millimetres goes to (p − offset) / scale. Font sizes stay, on the preview too, since the
+    // printer does not scale them.
     PrintUnits calibrated(const PrintCalibration &calibration) const;
 
     double scale() const { return m_scale; }
@@ -56,6 +57,8 @@ private:
     double m_scale;
     double m_fx;
     double m_fy;
+    // What preview font sizes are taken against: the zoom.
+    double m_fontFactor;
     double m_offsetXMm;
     double m_offsetYMm;
     double m_calibrationXMm = 0;

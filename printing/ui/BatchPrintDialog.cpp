@@ -295,6 +295,7 @@ void BatchPrintDialog::destinationChosen(int index)
     if (chosen == m_desk.currentDestination)
         return;
     m_desk.currentDestination = chosen;
+    PrintDestination::choose(chosen);
     if (!m_desk.makeDefault || chosen == PrintDestination::pdfChoice)
         return;
     QString error;

@@ -54,6 +54,12 @@ private:
     bool m_announced = false;
 };
 
+QString &chosen()
+{
+    static QString choice;
+    return choice;
+}
+
 } // namespace
 
 QStringList PrintDestination::choices()
@@ -63,12 +69,22 @@ QStringList PrintDestination::choices()
     return names;
 }
 
+void PrintDestination::choose(const QString &choice)
+{
+    chosen() = choice;
+}
+
 QString PrintDestination::defaultChoice()
 {
-    const QString name = PrinterTarget::defaultPrinterName();
-    if (!name.isEmpty())
-        return name;
-    const QStringList printers = PrinterTarget::printerNames();
+    return choiceAmong(PrinterTarget::printerNames(), PrinterTarget::defaultPrinterName());
+}
+
+QString PrintDestination::choiceAmong(const QStringList &printers, const QString &systemDefault)
+{
+    if (chosen() == pdfChoice || (!chosen().isEmpty() && printers.contains(chosen())))
+        return chosen();
+    if (!systemDefault.isEmpty())
+        return systemDefault;
     return printers.isEmpty() ? pdfChoice : printers.constFirst();
 }
 
@@ -105,6 +121,7 @@ QString PrintDestination::proposedPdfFile(const QString &form, const QDate &date
 
 std::unique_ptr<PrintTarget> PrintDestination::openFor(const QString &choice, const QString &form)
 {
+    choose(choice);
     if (choice != pdfChoice)
         return std::make_unique<SystemPrinterTarget>(choice);
     const QString file = platform::Prompter::instance().saveFileName(

@@ -20,8 +20,14 @@ public:
 
     // The printers of the system, then the PDF choice.
     static QStringList choices();
-    // The system's default printer; the PDF choice when there is no printer.
+    // Where the desk prints now: what the clerk last chose in a print window or printed to while
+    // the program runs, as long as it is still there; else the system's default printer; the
+    // PDF choice when there is no printer.
     static QString defaultChoice();
+    // The same among `printers`, of which the system's default is `systemDefault`.
+    static QString choiceAmong(const QStringList &printers, const QString &systemDefault);
+    // The clerk chose `choice` to print to: 打印当前快递单 and the previews print there too.
+    static void choose(const QString &choice);
     // What the user is told when `printer` could not become the system's default.
     static QString defaultRefused(const QString &printer, const QString &reason);
     // A target for `choice`; for the PDF choice the user names the file first, and is told where

@@ -116,6 +116,11 @@ void WaybillPrinting::printCurrent()
 {
     if (!templateOpen())
         return;
+    printCurrentTo(m_destinations.defaultChoice(), m_designer.leftOffsetText(), m_designer.topOffsetText());
+}
+
+void WaybillPrinting::printCurrentTo(const QString &choice, const QString &zuoBianJu, const QString &shangBianJu)
+{
     templates::TemplateDocument &document = m_designer.document();
     templates::FilledWaybill waybill = m_designer.waybill();
     PrintCommands commands(m_module, document, waybill);
@@ -123,10 +128,10 @@ void WaybillPrinting::printCurrent()
         return;
     commands.setProblemReview([this](const auto &problems) { return reviewProblems(problems); });
     m_records.settleTyping();
-    const std::unique_ptr<PrintTarget> target = m_destinations.open(m_destinations.defaultChoice());
+    const std::unique_ptr<PrintTarget> target = m_destinations.open(choice);
     if (!target)
         return;
-    commands.printCurrent(*target, m_designer.leftOffsetText(), m_designer.topOffsetText());
+    commands.printCurrent(*target, zuoBianJu, shangBianJu);
     m_records.grid()->refreshPrintMarks();
     m_designer.fillFromRecord();
 }
@@ -218,17 +223,22 @@ void WaybillPrinting::preview()
     if (!templateOpen() || !recordsSaved())
         return;
     templates::FilledWaybill waybill = m_designer.waybill();
-    // A desk without a printer prints into a PDF file.
-    const preview::TargetFactory targets = [this]() -> std::shared_ptr<PrintTarget> {
-        return m_destinations.open(m_destinations.defaultChoice());
-    };
+    // The preview's 打印 prints to the printer or PDF file chosen there, as 打印当前快递单 does.
+    preview::PreviewPrinting printing{m_destinations.choices(), m_destinations.defaultChoice(),
+                                      PrintDestination::pdfChoice,
+                                      [this](const QString &choice) -> std::shared_ptr<PrintTarget> {
+                                          return m_destinations.open(choice);
+                                      },
+                                      [this](const QString &choice, const QString &left, const QString &top) {
+                                          printCurrentTo(choice, left, top);
+                                      }};
     const auto paperWindow = [this] {
         PaperWindow window(m_module, &m_designer.document().record(), printerChoice(), m_window);
         window.exec();
     };
     const std::optional<preview::PreviewOffsets> offsets =
         preview::openPreview(m_module, m_records.browser(), m_designer.document(), waybill,
-                             m_designer.leftOffsetText(), m_designer.topOffsetText(), m_window, targets, paperWindow);
+                             m_designer.leftOffsetText(), m_designer.topOffsetText(), m_window, printing, paperWindow);
     // The preview's own buttons print.
     m_records.grid()->refreshPrintMarks();
     if (offsets) {

@@ -72,6 +72,8 @@ signals:
     void autoPrinterChanged(bool on);
 
 private:
+    // "打印当前快递单" onto `choice` with these offsets; the waybill preview's "打印" too.
+    void printCurrentTo(const QString &choice, const QString &zuoBianJu, const QString &shangBianJu);
     bool templateOpen();
     // A past run again, on its own template: the open one, or the one of that name read from
     // its file.

@@ -222,7 +222,7 @@ private slots:
             QTest::mouseClick(modal->findChild<QPushButton *>(u"printButton"_s), Qt::LeftButton);
             modal->close();
         });
-        openPreview(module, browser, document, waybill, u"0"_s, u"0"_s, nullptr, [target] { return target; });
+        openPreview(module, browser, document, waybill, u"0"_s, u"0"_s, nullptr, PreviewPrinting::to(target));
 
         QCOMPARE(opened, u"Tylw"_s);
         QCOMPARE(target->printedPages().size(), 1);

@@ -11,6 +11,7 @@
 
 #include "FilledWaybill.h"
 #include "PaperSizes.h"
+#include "PrintCalibration.h"
 #include "TemplateMessages.h"
 
 #include "RecordBrowser.h"
@@ -21,6 +22,7 @@
 #include "TestMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,6 +302,95 @@ private slots:
         QCOMPARE(printed.first().at(1).toString(), u"-25"_s);
     }
 
+    // "打印" of the waybill preview prints the current form where the clerk chose, a PDF file
+    // too, with the preview's offsets.
+    void printButtonPrintsToTheChosenDestination()
+    {
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        PreviewPrinting printing;
+        printing.choices = QStringList{u"仓库打印机"_s, u"PDF文件"_s};
+        printing.chosen = u"仓库打印机"_s;
+        printing.fileChoice = u"PDF文件"_s;
+        QStringList printedTo;
+        printing.printWaybill = [&printedTo](const QString &choice, const QString &left, const QString &top) {
+            printedTo << u"%1 %2 %3"_s.arg(choice, left, top);
+        };
+        WaybillPreview window(*m_module, document, waybill, nullptr, printing);
+        window.show();
+        type(child<QLineEdit>(window, u"zuoBianJu"_s), u"12"_s);
+        QComboBox *destination = child<QComboBox>(window, u"printerName"_s);
+        QVERIFY(destination->isVisible());
+        destination->setCurrentIndex(1);
+        emit destination->textActivated(destination->currentText());
+        QTest::mouseClick(child<QPushButton>(window, u"printButton"_s), Qt::LeftButton);
+        QCOMPARE(printedTo, QStringList{u"PDF文件 12 0"_s});
+    }
+
+    // The waybill preview shows the form as the printer chosen to print it places it: with its
+    // calibration for the template, none for a PDF file or a printer never calibrated. The
+    // contact of the express waybill stands at (507, 62) designer pixels at 3.78 pixels a
+    // millimetre, 134.127 and 16.402 mm; the offsets add 3 mm across and take 1 mm down.
+    void previewAppliesThePrintersCalibration_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<QString>("calibration");
+        // At 50 %, 2 pixels a millimetre: round(137.127 × 2) = 274, round(15.402 × 2) = 31.
+        QTest::newRow("pdfTakesNone") << u"PDF文件"_s << QPoint(274, 31) << u"校准：PDF文件按模板原样输出，不校准"_s;
+        QTest::newRow("printerNeverCalibrated") << u"前台打印机"_s << QPoint(274, 31) << u"校准：未校准"_s;
+        // Shifted 2 mm right and 1.5 mm up: sent 2 mm further left and 1.5 mm lower,
+        // round(135.127 × 2) = 270, round(16.902 × 2) = 34.
+        QTest::newRow("shiftingPrinter") << u"仓库打印机"_s << QPoint(270, 34)
+                                         << u"校准：水平 +2.0 mm ×1.0000，垂直 -1.5 mm ×1.0000"_s;
+        // Shrinking 8 % across and 2 % down, shifted 1 mm right and 0.5 mm down:
+        // round(136.127 / 0.92 × 2) = round(295.93) = 296, round(14.902 / 0.98 × 2) = round(30.41) = 30.
+        QTest::newRow("shrinkingPrinter") << u"票据打印机"_s << QPoint(296, 30)
+                                          << u"校准：水平 +1.0 mm ×0.9200，垂直 +0.5 mm ×0.9800"_s;
+    }
+
+    void previewAppliesThePrintersCalibration()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QPoint, pixels);
+        QFETCH(QString, calibration);
+        QVERIFY(CalibrationStore::save(u"仓库打印机"_s, u"快递单"_s, {2.0, -1.5, 1, 1}));
+        QVERIFY(CalibrationStore::save(u"票据打印机"_s, u"快递单"_s, {1.0, 0.5, 0.92, 0.98}));
+        // Another template's calibration is not this one's.
+        QVERIFY(CalibrationStore::save(u"前台打印机"_s, u"信封"_s, {5.0, 5.0, 1, 1}));
+
+        TemplateDocument document = m_copy->open(u"快递单"_s);
+        document.record().setZuoBianJu(30);
+        document.record().setShangBianJu(-10);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        const FilledItem *contact = nullptr;
+        for (const FilledItem &item : waybill.recipients) {
+            if (item.fieldName == u"联系人")
+                contact = &item;
+        }
+        QVERIFY(contact);
+        QCOMPARE(contact->line1.pos, QPoint(507, 62));
+        const QString shown = contact->line1.text;
+
+        PreviewPrinting printing;
+        printing.choices = QStringList{u"前台打印机"_s, u"仓库打印机"_s, u"票据打印机"_s, u"PDF文件"_s};
+        printing.chosen = chosen;
+        printing.fileChoice = u"PDF文件"_s;
+        WaybillPreview window(*m_module, document, waybill, nullptr, printing);
+        window.show();
+        QCOMPARE(child<QComboBox>(window, u"printerName"_s)->currentText(), chosen);
+        QCOMPARE(child<QLabel>(window, u"calibration"_s)->text(), calibration);
+
+        const RecordingTarget::Page page = renderedPanel(window);
+        const RecordingTarget::Draw *drawn = page.text(shown);
+        QVERIFY(drawn);
+        QCOMPARE(drawn->rect.topLeft().toPoint(), pixels);
+        // The printer does not scale fonts, so neither does the preview: 12 points at 50 % are
+        // round(12 × 2 / 3.7776) = 6, not round(12 × 2 / 0.92 / 3.7776) = 7.
+        QCOMPARE(contact->font.printPoints(), 12);
+        QCOMPARE(drawn->pointSize, 6.0);
+    }
+
     void labelPreviewPagesAndPrints()
     {
         TemplateDocument document = m_copy->open(u"A4地址标签"_s);
@@ -309,7 +400,7 @@ private slots:
         labels::LabelSheets sheets(document, waybill, records, 30, nullptr,
                                    labels::LabelGrid(QSize(700, 300), QSize(2100, 2970), Feed::Vertical));
         auto target = std::make_shared<RecordingTarget>();
-        LabelPreview window(*m_module, document, sheets, [target] { return target; });
+        LabelPreview window(*m_module, document, sheets, PreviewPrinting::to(target));
         window.show();
 
         QCOMPARE(window.zoom(), 3.0);
@@ -357,7 +448,7 @@ private slots:
         labels::LabelSheets sheets(document, waybill, records, 30, &sender,
                                    labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
         auto target = std::make_shared<RecordingTarget>(QSize(600, 600));
-        LabelPreview window(*m_module, document, sheets, [target] { return target; });
+        LabelPreview window(*m_module, document, sheets, PreviewPrinting::to(target));
         window.resize(1100, 800);
         window.show();
         QCOMPARE(child<QLabel>(window, u"pageCount"_s)->text(), u"2"_s);
@@ -427,6 +518,35 @@ private slots:
             QFAIL(qPrintable(u"%1 is cut off"_s.arg(draw.text)));
     }
 
+    // The label preview shows the labels as the chosen printer places them: a printer that
+    // prints 2 mm right and 1 mm low gets, and shows, every label 2 mm further left and 1 mm
+    // higher, 6 and 3 pixels at 75 %; the PDF file shows them as laid out.
+    void labelPreviewAppliesThePrintersCalibration()
+    {
+        QVERIFY(CalibrationStore::save(u"标签打印机"_s, u"A4地址标签"_s, {2.0, 1.0, 1, 1}));
+        TemplateDocument document = m_copy->open(u"A4地址标签"_s);
+        FilledWaybill waybill = FilledWaybill::build(document);
+        RecordList records = test::recordList(24);
+        labels::LabelSheets sheets(document, waybill, records, 24, nullptr,
+                                   labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
+        const QString contact = test::recordValues(5).value(u"联系人"_s).toString();
+        const auto contactAt = [&](const QString &chosen) {
+            PreviewPrinting printing;
+            printing.choices = QStringList{u"标签打印机"_s, u"PDF文件"_s};
+            printing.chosen = chosen;
+            printing.fileChoice = u"PDF文件"_s;
+            LabelPreview window(*m_module, document, sheets, printing);
+            window.show();
+            const RecordingTarget::Draw *drawn = renderedPanel(window).text(contact);
+            return drawn ? drawn->rect.topLeft() : QPointF(-100, -100);
+        };
+        const QPointF asLaidOut = contactAt(u"PDF文件"_s);
+        const QPointF calibrated = contactAt(u"标签打印机"_s);
+        QVERIFY(asLaidOut.x() > 0);
+        QVERIFY2(qAbs(asLaidOut.x() - calibrated.x() - 6) <= 1 && qAbs(asLaidOut.y() - calibrated.y() - 3) <= 1,
+                 qPrintable(u"%1, %2 against %3, %4"_s.arg(calibrated.x()).arg(calibrated.y()).arg(asLaidOut.x()).arg(asLaidOut.y())));
+    }
+
     void setPaperCountsTheSheetsAgain_data()
     {
         QTest::addColumn<QSize>("paper");
@@ -452,7 +572,7 @@ private slots:
         labels::LabelSheets labelSheets(document, waybill, records, 30, nullptr,
                                         labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
         int opened = 0;
-        LabelPreview window(*m_module, document, labelSheets, [] { return std::shared_ptr<printing::PrintTarget>(); },
+        LabelPreview window(*m_module, document, labelSheets, PreviewPrinting{},
                     [&] {
                         ++opened;
                         QVERIFY(templates::PaperSizes::save(u"纸"_s, paper));
@@ -472,7 +592,7 @@ private slots:
         RecordList records = test::recordList(3);
         labels::LabelSheets sheets(document, waybill, records, 3, nullptr,
                                    labels::LabelGrid(QSize(700, 370), QSize(2100, 2970), Feed::Vertical));
-        LabelPreview window(*m_module, document, sheets, [] { return std::shared_ptr<printing::PrintTarget>(); });
+        LabelPreview window(*m_module, document, sheets, PreviewPrinting{});
         window.show();
         QTest::mouseClick(child<QPushButton>(window, u"printButton"_s), Qt::LeftButton);
         QCOMPARE(m_prompter->messages(), QStringList{labels::LabelMessages::noPrinter});

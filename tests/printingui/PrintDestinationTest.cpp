@@ -117,6 +117,48 @@ private slots:
         QCOMPARE(prompter.messages(), written ? QStringList{u"PDF文件已保存：\r"_s + file} : QStringList());
         QCOMPARE(QFileInfo::exists(file), written);
     }
+
+    // The destination chosen in one print window is where 打印当前快递单 and the previews print
+    // next, the PDF file too; a printer no longer installed is not kept.
+    void chosenDestinationIsKept_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("systemDefault");
+        QTest::addColumn<QString>("expected");
+        const QStringList two{u"前台打印机"_s, u"仓库打印机"_s};
+        const QString pdf = PrintDestination::pdfChoice;
+        QTest::newRow("nothingChosenIsTheSystemDefault") << QString() << two << u"仓库打印机"_s << u"仓库打印机"_s;
+        QTest::newRow("pdfChosenOverThePrinter") << pdf << two << u"仓库打印机"_s << pdf;
+        QTest::newRow("otherPrinterChosen") << u"前台打印机"_s << two << u"仓库打印机"_s << u"前台打印机"_s;
+        QTest::newRow("chosenPrinterRemoved") << u"已卸载的打印机"_s << two << u"仓库打印机"_s << u"仓库打印机"_s;
+        QTest::newRow("noDefaultIsTheFirstPrinter") << QString() << two << QString() << u"前台打印机"_s;
+        QTest::newRow("noPrinterIsThePdfFile") << u"已卸载的打印机"_s << QStringList() << QString() << pdf;
+    }
+
+    void chosenDestinationIsKept()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, printers);
+        QFETCH(QString, systemDefault);
+        QFETCH(QString, expected);
+        PrintDestination::choose(chosen);
+        QCOMPARE(PrintDestination::choiceAmong(printers, systemDefault), expected);
+        PrintDestination::choose(QString());
+    }
+
+    // Opening the PDF choice chooses it, even when the file's name is then not given.
+    void openingChooses()
+    {
+        PrintDestination::choose(QString());
+        platform::ScriptedPrompter prompter;
+        platform::Prompter::setInstance(&prompter);
+        prompter.answerSaveFile(QString());
+        QVERIFY(!PrintDestination::openFor(PrintDestination::pdfChoice, u"快递单"_s));
+        platform::Prompter::setInstance(nullptr);
+        QCOMPARE(PrintDestination::choiceAmong({u"前台打印机"_s}, u"前台打印机"_s), PrintDestination::pdfChoice);
+        PrintDestination::choose(QString());
+    }
 };
 
 JIANJIE_TEST_MAIN(PrintDestinationTest)
