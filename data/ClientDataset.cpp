@@ -657,11 +657,6 @@ int ClientDataset::applyUpdates()
     std::sort(appliedDeletes.begin(), appliedDeletes.end(), std::greater<>());
     for (int index : appliedDeletes)
         m_deleted.removeAt(index);
-    // The request that carried a large save lies freed by now.
-    const bool large = changes.size() >= server::largeSave;
-    changes = {};
-    if (large)
-        server::releaseFreedMemory();
     setLogged(logged);
     return result.refusedCount;
 }

@@ -54,16 +54,17 @@ void CellPacketWriter::utf16(Tag tag, QStringView text)
 {
     // Sized first, so the text is encoded once, in place.
     size_t size = 0;
+    const char16_t *units = text.utf16();
     const qsizetype length = text.size();
     for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = units[i];
         if (c < 0x80) {
             size += 1;
         } else if (c < 0x800) {
             size += 2;
         } else if (!QChar::isSurrogate(c)) {
             size += 3;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(units[i + 1])) {
             size += 4;
             ++i;
         } else {
@@ -78,7 +79,7 @@ void CellPacketWriter::utf16(Tag tag, QStringView text)
     m_buffer.resize(at + size);
     auto *out = reinterpret_cast<unsigned char *>(m_buffer.data() + at);
     for (qsizetype i = 0; i < length; ++i) {
-        char32_t c = text[i].unicode();
+        char32_t c = units[i];
         if (c < 0x80) {
             *out++ = static_cast<unsigned char>(c);
             continue;
@@ -87,7 +88,7 @@ void CellPacketWriter::utf16(Tag tag, QStringView text)
             *out++ = static_cast<unsigned char>(0xc0 | (c >> 6));
         } else {
             if (QChar::isHighSurrogate(c)) {
-                c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+                c = QChar::surrogateToUcs4(char16_t(c), units[++i]);
                 *out++ = static_cast<unsigned char>(0xf0 | (c >> 18));
                 *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3f));
             } else {
