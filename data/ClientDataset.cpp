@@ -1,7 +1,5 @@
 #include "ClientDataset.h"
 
-#include "FreedMemory.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -684,9 +682,6 @@ void ClientDataset::refresh()
     emit aboutToReset();
     setFields(result.fields);
     m_rows = rowsOf(std::move(result.rows));
-    // The rows read before lie freed between the new ones.
-    if (previousCount >= server::largeSave)
-        server::releaseFreedMemory();
     m_cursor = atEnd ? 0 : result.cursor;
     m_atEnd = atEnd;
     int row = -1;

@@ -26,6 +26,15 @@ void withText(const QVariant &value, Write write)
         write(QStringView(value.toString()));
 }
 
+// Whether a changed row's field holds what it held; text, the most of them, is compared
+// as text without going through QVariant's general comparison.
+bool unchanged(const QVariant &before, const QVariant &after)
+{
+    if (before.typeId() == QMetaType::QString && after.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(before.constData()) == *static_cast<const QString *>(after.constData());
+    return before == after && before.isNull() == after.isNull();
+}
+
 // The field's type decides how a QVariant travels, so "12" in a text field stays text.
 void writeCell(rpc::CellPacketWriter &cells, const QVariant &value, FieldType type)
 {
@@ -317,9 +326,8 @@ ApplyResult ServiceConnection::applyUpdates(const QString &provider, const QStri
             continue;
         cells.integer(change.after.size());
         for (qsizetype i = 0; i < change.after.size(); ++i) {
-            const bool kept = change.kind == RowChange::Kind::Modify && i < change.before.size()
-                              && change.before.at(i) == change.after.at(i)
-                              && change.before.at(i).isNull() == change.after.at(i).isNull();
+            const bool kept =
+                change.kind == RowChange::Kind::Modify && i < change.before.size() && unchanged(change.before.at(i), change.after.at(i));
             kept ? cells.same() : writeCell(cells, change.after.at(i), typeOf(i));
         }
     }

@@ -190,10 +190,8 @@ grpc::Status DataServiceImpl::ApplyUpdates(grpc::ServerContext *context, const r
         }
         for (qint64 id : outcome.insertedIds)
             reply->add_inserted_ids(id);
-        if (changes.size() >= largeSave) {
-            changes = {};
-            releaseFreedMemory();
-        }
+        if (changes.size() >= largeSave)
+            releaseLater(std::move(changes));
         return grpc::Status::OK;
     });
 }

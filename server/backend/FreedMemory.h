@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QThreadPool>
+
+#include <type_traits>
+#include <utility>
+
 namespace jianjie::server {
 
 // Hands the pages of memory freed by a large piece of work (a save of thousands of rows,
@@ -12,5 +17,16 @@ void releaseFreedMemory();
 // Rows of a save from which its freed memory is worth handing back; smaller saves leave
 // little behind, and their blocks are soon used again.
 constexpr int largeSave = 1000;
+
+// Frees what `garbage` holds, then hands the memory back, on a pool thread: the call that
+// made it answers first. Freeing the cells of a large save takes as long as reading them.
+template<typename Garbage>
+void releaseLater(Garbage &&garbage)
+{
+    QThreadPool::globalInstance()->start([held = std::forward<Garbage>(garbage)]() mutable {
+        held = std::decay_t<Garbage>();
+        releaseFreedMemory();
+    });
+}
 
 } // namespace jianjie::server
