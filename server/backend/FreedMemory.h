@@ -7,11 +7,11 @@
 
 namespace jianjie::server {
 
-// Hands the pages of memory freed by a large piece of work (a save of thousands of rows,
-// a page of rows read again) back to the system. glibc keeps freed small blocks in the
-// arena of the thread that made them, for reuse, and returns pages only from the top of
-// an arena; a save's cells lie everywhere in between, so without this the process would
-// go on holding the largest save it ever made. Any thread may call it.
+// Hands the pages of memory freed by a large piece of work (a save of thousands of rows)
+// back to the system. glibc keeps freed small blocks in the arena of the thread that made
+// them, for reuse, and returns pages only from the top of an arena; a save's cells lie
+// everywhere in between, so without this the process would go on holding the largest
+// save it ever made. Any thread may call it.
 void releaseFreedMemory();
 
 // Rows of a save from which its freed memory is worth handing back; smaller saves leave
