@@ -98,10 +98,13 @@ void ServerSecurityTest::idleSessionsEndAndTheirTokensDie()
     request.set_provider("runsql_dp");
     request.set_sql("select 1 as a");
     rpc::ExecuteReply reply;
+    // A context of its own for each call, as gRPC gives one; the server watches it while the call runs.
+    grpc::ServerContext refused;
     request.set_token(idle.toStdString());
-    QCOMPARE(service.Execute(nullptr, &request, &reply).error_code(), grpc::StatusCode::PERMISSION_DENIED);
+    QCOMPARE(service.Execute(&refused, &request, &reply).error_code(), grpc::StatusCode::PERMISSION_DENIED);
+    grpc::ServerContext served;
     request.set_token(busy.toStdString());
-    QVERIFY(service.Execute(nullptr, &request, &reply).ok());
+    QVERIFY(service.Execute(&served, &request, &reply).ok());
 }
 
 void ServerSecurityTest::serverEndsIdleSessionsOnly()
