@@ -62,6 +62,8 @@ QString RecordBrowser::positionText() const
 {
     const auto &session = m_module.session();
     const ClientDataset &khzl = *m_module.khzl;
+    if (m_countPending)
+        return QStringLiteral("%1/…").arg(Paging::position(khzl.recordNumber(), m_currentPage, session.PageSize));
     const qint64 total = session.RecordTotal + khzl.unsentInserts() - khzl.unsentDeletes();
     return Paging::positionText(khzl.recordNumber(), m_currentPage, session.PageSize, total);
 }
@@ -188,9 +190,11 @@ RecordBrowser::Open RecordBrowser::openTable(const QString &table)
         emit statusMessage(QStringLiteral("打开表文件... ") + table + QStringLiteral(" 失败!"));
         opened = false;
     }
-    countTableRows();
-    if (!opened)
+    if (!opened) {
+        countTableRows();
         return Open::Failed;
+    }
+    countAfterFirstPage();
     emit tableOpened(table, m_fieldNames);
     return Open::Opened;
 }
@@ -205,6 +209,7 @@ void RecordBrowser::forgetPages()
 
 void RecordBrowser::resetPaging(qint64 total)
 {
+    m_countPending = false;
     if (total != m_module.session().RecordTotal || !m_counted)
         m_anchors.keepOnly(1);
     m_counted = true;
@@ -213,6 +218,28 @@ void RecordBrowser::resetPaging(qint64 total)
     m_currentPage = 1;
     emit pagesChanged(m_currentPage, m_pageCount);
     showPosition();
+}
+
+void RecordBrowser::countAfterFirstPage()
+{
+    const ClientDataset &khzl = *m_module.khzl;
+    // A table shorter than a page, held whole by the first packet, is counted by it.
+    if (!khzl.canFetchMore() && khzl.recordCount() < m_module.session().PageSize) {
+        resetPaging(khzl.recordCount());
+        return;
+    }
+    // The count of a large table takes a while; the clerk sees its first page meanwhile.
+    m_countPending = true;
+    m_module.session().RecordTotal = khzl.recordCount();
+    m_pageCount = 1;
+    emit pagesChanged(m_currentPage, m_pageCount);
+    QTimer::singleShot(0, this, &RecordBrowser::countPendingRows);
+}
+
+void RecordBrowser::countPendingRows()
+{
+    if (m_countPending)
+        countTableRows();
 }
 
 void RecordBrowser::countTableRows()
@@ -228,6 +255,7 @@ void RecordBrowser::countTableRows()
 
 void RecordBrowser::setRecordTotal(qint64 total)
 {
+    m_countPending = false;
     // Rows added or deleted move every page after the first one they touched.
     if (total != m_module.session().RecordTotal)
         m_anchors.keepOnly(m_shownPage);
@@ -239,6 +267,7 @@ void RecordBrowser::setRecordTotal(qint64 total)
 
 bool RecordBrowser::changePage(qint64 page)
 {
+    countPendingRows();
     page = std::clamp<qint64>(page, 1, std::max<qint64>(m_pageCount, 1));
     if (page == m_currentPage)
         return true;
@@ -267,10 +296,15 @@ bool RecordBrowser::firstPage()
 
 bool RecordBrowser::priorPage() { return m_currentPage > 1 && changePage(m_currentPage - 1); }
 
-bool RecordBrowser::nextPage() { return m_currentPage < m_pageCount && changePage(m_currentPage + 1); }
+bool RecordBrowser::nextPage()
+{
+    countPendingRows();
+    return m_currentPage < m_pageCount && changePage(m_currentPage + 1);
+}
 
 bool RecordBrowser::lastPage()
 {
+    countPendingRows();
     if (!changePage(m_pageCount) || !m_module.khzl->isOpen())
         return false;
     try {
@@ -346,6 +380,7 @@ void RecordBrowser::showAllData()
 
 bool RecordBrowser::fetchAllStep()
 {
+    countPendingRows();
     ClientDataset &khzl = *m_module.khzl;
     const QString done = QStringLiteral("完成下载所有数据!");
     if (!khzl.isOpen() || khzl.recordCount() >= m_module.session().RecordTotal) {

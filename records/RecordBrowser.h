@@ -53,6 +53,10 @@ public:
     bool loadTablePage();
     bool loadResultPage();
     void countTableRows();
+    // The count opening a table left to follow its first page, if it has not come yet.
+    // Every move that needs the count makes it come first.
+    void countPendingRows();
+    bool countPending() const { return m_countPending; }
     // The page spin box changed: loads that page. False when the old page stays.
     bool setCurrentPage(qint64 page);
     bool firstPage();
@@ -110,6 +114,7 @@ private:
     Load loadPage(const QString &table);
     bool changePage(qint64 page);
     void resetPaging(qint64 total);
+    void countAfterFirstPage();
     // A table opened or a result made anew: no page of it is known, nor its count.
     void forgetPages();
     void onScrolled();
@@ -125,6 +130,7 @@ private:
     PageAnchors m_anchors;
     QString m_anchoredTable;  // the table whose pages m_anchors knows
     bool m_counted = false;   // RecordTotal counts the paged table
+    bool m_countPending = false;
     qint64 m_shownPage = 0;   // the page whose rows the dataset holds; a save changes only it
     int m_quiet = 0;
     QTimer m_fetchTimer;

@@ -1,5 +1,6 @@
 #include "BenchTable.h"
 
+#include "DataModule.h"
 #include "PageQuery.h"
 #include "PgBackend.h"
 #include "Seed.h"
@@ -203,6 +204,19 @@ void printComparison(const QString &what, const char *baseline, int rounds, cons
     std::printf("%s: jianjie-server %.2f ms, %s %.2f ms, ratio %.2f (target <= %.1f)\n", qPrintable(what), s, baseline,
                 d, s / d, target);
     std::fflush(stdout);
+}
+
+void logInDesk(data::DataModule &module, const QString &host)
+{
+    auto &session = module.session();
+    session.LoginUser = seed::defaultUserName();
+    session.WindowNo = 1;
+    module.sk().setHost(host);
+    module.sk().open(session.LoginUser, seed::defaultPassword(), QString());
+    module.refreshServerClock();
+    module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
+                                  QStringLiteral("where 用户名称 =") + data::SqlText::quoted(session.LoginUser),
+                                  QStringLiteral("and 组名=所属组名")});
 }
 
 qint64 residentBytes()

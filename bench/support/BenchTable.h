@@ -12,6 +12,10 @@ namespace jianjie::server {
 class Connection;
 }
 
+namespace jianjie::data {
+class DataModule;
+}
+
 namespace jianjie::bench {
 
 // Makes `table` on the SQLite file with the fields of 默认表结构 and fills it with
@@ -57,6 +61,10 @@ qint64 percentile(QList<qint64> values, double share);
 // through the server and of `baseline`, and their ratio, after `what`.
 void printComparison(const QString &what, const char *baseline, int rounds, const std::function<qint64()> &served,
                      const std::function<qint64()> &direct, double target = 1.3);
+
+// Logs `module` in at `host` as the default account, with its rights read, as the login
+// window leaves a desk.
+void logInDesk(data::DataModule &module, const QString &host);
 
 // Resident set size of this process in bytes.
 qint64 residentBytes();

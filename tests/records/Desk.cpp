@@ -19,7 +19,13 @@ Desk::Desk(const QString &host, const QString &user, const QString &password)
     module.openQuery(*module.fwjl, {QStringLiteral("Select top 0 * from 访问记录")});
 }
 
-bool Desk::open(const QString &table) { return browser.openTable(table) == records::RecordBrowser::Open::Opened; }
+bool Desk::open(const QString &table)
+{
+    const bool opened = browser.openTable(table) == records::RecordBrowser::Open::Opened;
+    // The count follows the first page through the event loop, before the clerk's next step.
+    browser.countPendingRows();
+    return opened;
+}
 
 bool Desk::search(const QString &condition)
 {

@@ -23,6 +23,10 @@ private slots:
     void everyRouteToAPageShowsTheCountedRows_data();
     void everyRouteToAPageShowsTheCountedRows();
     void scrollingCrossesPageBorders();
+    void largeTableShowsItsFirstPageBeforeItsCount();
+    void movesBeforeTheCountCameWaitForIt_data();
+    void movesBeforeTheCountCameWaitForIt();
+    void smallTableIsCountedByItsFirstPacket();
     void unsavedEditsAskBeforeTheyGo_data();
     void unsavedEditsAskBeforeTheyGo();
     void openingATableStartsAtPage1();
@@ -214,6 +218,65 @@ void RecordBrowserTest::everyRouteToAPageShowsTheCountedRows()
     }
     QCOMPARE(desk.module.session().RecordTotal, qint64(allIds.size()));
     QVERIFY(m_prompter->messages().isEmpty());
+}
+
+void RecordBrowserTest::largeTableShowsItsFirstPageBeforeItsCount()
+{
+    test::makeRecordTable(m_server->host(), pagedTable, 6001);
+    Desk desk(m_server->host());
+    QSignalSpy pages(&desk.browser, &records::RecordBrowser::pagesChanged);
+    QCOMPARE(desk.browser.openTable(pagedTable), records::RecordBrowser::Open::Opened);
+    QVERIFY(desk.browser.countPending());
+    QCOMPARE(idsOf(*desk.module.khzl).constFirst(), qint64(1));
+    QCOMPARE(desk.browser.positionText(), u"1/…"_s);
+    QCOMPARE(pages.constLast(), (QVariantList{qint64(1), qint64(1)}));
+
+    QTRY_VERIFY(!desk.browser.countPending());
+    QCOMPARE(pages.constLast(), (QVariantList{qint64(1), qint64(3)}));
+    QCOMPARE(desk.module.session().RecordTotal, qint64(6001));
+    QCOMPARE(desk.browser.positionText(), u"1/6001"_s);
+}
+
+void RecordBrowserTest::movesBeforeTheCountCameWaitForIt_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<qint64>("page");
+    QTest::addColumn<qint64>("firstId");
+    QTest::newRow("nextPage") << u"next"_s << qint64(2) << qint64(3001);
+    QTest::newRow("lastPage") << u"last"_s << qint64(3) << qint64(6001);
+    QTest::newRow("typedPage") << u"3"_s << qint64(3) << qint64(6001);
+}
+
+void RecordBrowserTest::movesBeforeTheCountCameWaitForIt()
+{
+    QFETCH(QString, move);
+    QFETCH(qint64, page);
+    QFETCH(qint64, firstId);
+    test::makeRecordTable(m_server->host(), pagedTable, 6001);
+    Desk desk(m_server->host());
+    QCOMPARE(desk.browser.openTable(pagedTable), records::RecordBrowser::Open::Opened);
+    QVERIFY(desk.browser.countPending());
+    if (move == u"next")
+        QVERIFY(desk.browser.nextPage());
+    else if (move == u"last")
+        QVERIFY(desk.browser.lastPage());
+    else
+        QVERIFY(desk.browser.setCurrentPage(move.toLongLong()));
+    QVERIFY(!desk.browser.countPending());
+    QCOMPARE(desk.browser.currentPage(), page);
+    QCOMPARE(desk.browser.pageCount(), qint64(3));
+    QCOMPARE(idsOf(*desk.module.khzl).constFirst(), firstId);
+}
+
+void RecordBrowserTest::smallTableIsCountedByItsFirstPacket()
+{
+    test::makeRecordTable(m_server->host(), pagedTable, 120);
+    Desk desk(m_server->host());
+    QCOMPARE(desk.browser.openTable(pagedTable), records::RecordBrowser::Open::Opened);
+    QVERIFY(!desk.browser.countPending());
+    QCOMPARE(desk.module.session().RecordTotal, qint64(120));
+    QCOMPARE(desk.browser.pageCount(), qint64(1));
+    QCOMPARE(desk.browser.positionText(), u"1/120"_s);
 }
 
 void RecordBrowserTest::scrollingCrossesPageBorders()

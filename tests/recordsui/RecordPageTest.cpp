@@ -194,6 +194,8 @@ void RecordPageTest::clickTable(const QString &table)
     QVERIFY2(!found.isEmpty(), qPrintable(table));
     tables->scrollToItem(found.constFirst());
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(found.constFirst()).center());
+    // A large table's count follows its first page through the event loop.
+    QTRY_VERIFY(!m_window->recordPage()->browser().countPending());
 }
 
 QLineEdit *RecordPageTest::formEdit(const QString &field)
