@@ -128,22 +128,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("filling %d rows...\n", rowCount);
-    std::fflush(stdout);
     bench::fillRecordTable(path, QStringLiteral("大表"), rowCount);
 
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
     {
-        server::ServerOptions options;
-        options.database = QStringLiteral("sqlite:") + path;
-        options.listenAddress = QStringLiteral("127.0.0.1");
-        options.port = 0;
-        server::DataServer server(options);
-        server.start();
+        const auto server = bench::startLoopbackServer(path);
         data::ServiceConnection connection;
-        connection.setHost(QStringLiteral("127.0.0.1:%1").arg(server.boundPort()));
+        connection.setHost(bench::hostOf(*server));
         connection.open(seed::defaultUserName(), seed::defaultPassword(), QString());
         measure("loopback", connection, db);
     }

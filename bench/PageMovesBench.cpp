@@ -36,18 +36,11 @@ void measure(int rowCount)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("filling %d rows...\n", rowCount);
-    std::fflush(stdout);
     bench::fillRecordTable(path, table, rowCount);
 
-    server::ServerOptions options;
-    options.database = QStringLiteral("sqlite:") + path;
-    options.listenAddress = QStringLiteral("127.0.0.1");
-    options.port = 0;
-    server::DataServer server(options);
-    server.start();
+    const auto server = bench::startLoopbackServer(path);
     data::DataModule module;
-    bench::logInDesk(module, QStringLiteral("127.0.0.1:%1").arg(server.boundPort()));
+    bench::logInDesk(module, bench::hostOf(*server));
     records::RecordBrowser browser(module);
     data::ClientDataset &khzl = *module.khzl;
 

@@ -73,18 +73,11 @@ int main(int argc, char **argv)
     const QString table = QStringLiteral("大表");
     // A smaller table can be asked for when profiling: page_open ROWS
     const int rowCount = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    std::printf("filling %d rows...\n", rowCount);
-    std::fflush(stdout);
     bench::fillRecordTable(path, table, rowCount);
 
-    server::ServerOptions options;
-    options.database = QStringLiteral("sqlite:") + path;
-    options.listenAddress = QStringLiteral("127.0.0.1");
-    options.port = 0;
-    server::DataServer server(options);
-    server.start();
+    const auto server = bench::startLoopbackServer(path);
     data::ServiceConnection connection;
-    connection.setHost(QStringLiteral("127.0.0.1:%1").arg(server.boundPort()));
+    connection.setHost(bench::hostOf(*server));
     connection.open(seed::defaultUserName(), seed::defaultPassword(), QString());
 
     sqlite3 *db = nullptr;

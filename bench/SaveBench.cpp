@@ -136,30 +136,16 @@ int main(int argc, char **argv)
     const int rowCount = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("filling %d rows...\n", rowCount);
-    std::fflush(stdout);
     bench::fillRecordTable(path, table, rowCount);
 
-    server::ServerOptions options;
-    options.database = QStringLiteral("sqlite:") + path;
-    options.listenAddress = QStringLiteral("127.0.0.1");
-    options.port = 0;
-    server::DataServer server(options);
-    server.start();
+    const auto server = bench::startLoopbackServer(path);
 
     platform::ScriptedPrompter prompter;
     platform::Prompter::setInstance(&prompter);
     const qint64 rssStart = bench::residentBytes();
     data::DataModule module;
-    auto &session = module.session();
-    session.LoginUser = seed::defaultUserName();
-    session.WindowNo = 1;
-    module.sk().setHost(QStringLiteral("127.0.0.1:%1").arg(server.boundPort()));
-    module.sk().open(session.LoginUser, seed::defaultPassword(), QString());
-    module.refreshServerClock();
-    module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
-                                  QStringLiteral("where 用户名称 =") + data::SqlText::quoted(session.LoginUser),
-                                  QStringLiteral("and 组名=所属组名")});
+    bench::logInDesk(module, bench::hostOf(*server));
+    const auto &session = module.session();
     records::RecordBrowser browser(module);
     records::RecordSaver saver(module, browser);
     if (browser.openTable(table) != records::RecordBrowser::Open::Opened) {

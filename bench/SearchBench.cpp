@@ -77,8 +77,6 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     // A smaller table can be asked for when profiling: search_tree ROWS
     const int rowCount = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    std::printf("filling %d rows...\n", rowCount);
-    std::fflush(stdout);
     bench::fillRecordTable(path, table, rowCount);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -86,23 +84,12 @@ int main(int argc, char **argv)
     // The plain group: the baseline runs the client's statement as it is.
     sqlite3_exec(db, "UPDATE 组权限 SET 限制查询 = 0", nullptr, nullptr, nullptr);
 
-    server::ServerOptions options;
-    options.database = QStringLiteral("sqlite:") + path;
-    options.listenAddress = QStringLiteral("127.0.0.1");
-    options.port = 0;
-    server::DataServer server(options);
-    server.start();
+    const auto server = bench::startLoopbackServer(path);
 
     data::DataModule module;
+    bench::logInDesk(module, bench::hostOf(*server));
     auto &session = module.session();
-    session.LoginUser = seed::defaultUserName();
     session.PageSize = pageSize;
-    session.WindowNo = 1;
-    module.sk().setHost(QStringLiteral("127.0.0.1:%1").arg(server.boundPort()));
-    module.sk().open(seed::defaultUserName(), seed::defaultPassword(), QString());
-    module.openQuery(*module.zh, {QStringLiteral("Select * from 员工账号,组权限"),
-                                  QStringLiteral("where 用户名称 ='") + seed::defaultUserName() + u'\'',
-                                  QStringLiteral("and 组名=所属组名")});
     module.openQuery(*module.fwjl, {QStringLiteral("Select top 0 * from 访问记录")});
     records::RecordBrowser browser(module);
     records::RecordSaver saver(module, browser);

@@ -1,6 +1,7 @@
 #include "BenchTable.h"
 
 #include "DataModule.h"
+#include "DataServer.h"
 #include "PageQuery.h"
 #include "PgBackend.h"
 #include "Seed.h"
@@ -21,6 +22,8 @@ namespace jianjie::bench {
 
 void fillRecordTable(const QString &path, const QString &table, int rowCount)
 {
+    std::printf("filling %d rows...\n", rowCount);
+    std::fflush(stdout);
     server::SqliteBackend backend(path);
     auto connection = backend.connect();
     seed::prepareDatabase(*connection);
@@ -205,6 +208,19 @@ void printComparison(const QString &what, const char *baseline, int rounds, cons
                 d, s / d, target);
     std::fflush(stdout);
 }
+
+std::unique_ptr<server::DataServer> startLoopbackServer(const QString &path)
+{
+    server::ServerOptions options;
+    options.database = QStringLiteral("sqlite:") + path;
+    options.listenAddress = QStringLiteral("127.0.0.1");
+    options.port = 0;
+    auto server = std::make_unique<server::DataServer>(options);
+    server->start();
+    return server;
+}
+
+QString hostOf(const server::DataServer &server) { return QStringLiteral("127.0.0.1:%1").arg(server.boundPort()); }
 
 void logInDesk(data::DataModule &module, const QString &host)
 {

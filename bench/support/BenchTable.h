@@ -5,11 +5,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
 namespace jianjie::server {
 class Connection;
+class DataServer;
 }
 
 namespace jianjie::data {
@@ -61,6 +63,11 @@ qint64 percentile(QList<qint64> values, double share);
 // through the server and of `baseline`, and their ratio, after `what`.
 void printComparison(const QString &what, const char *baseline, int rounds, const std::function<qint64()> &served,
                      const std::function<qint64()> &direct, double target = 1.3);
+
+// jianjie-server on the SQLite file at `path`, started on a free loopback port.
+std::unique_ptr<server::DataServer> startLoopbackServer(const QString &path);
+// Its address for a client.
+QString hostOf(const server::DataServer &server);
 
 // Logs `module` in at `host` as the default account, with its rights read, as the login
 // window leaves a desk.
