@@ -1,8 +1,9 @@
 // Twenty desks at once: each logs in, opens its own record page of 3000 rows in 500-row
 // packets, saves 100 edited rows of it and logs out, again and again, on one server over
 // loopback. Prints the sessions served per second and the latencies (p50/p90/p99) of the
-// login, the page, the save and the whole session; on SQLite and, when a connection
-// string is given, on PostgreSQL.
+// login, the page, the save and the whole session; then the same desks staying logged in,
+// so that the pages and saves served show apart from the password's deliberate hashing
+// cost. On SQLite and, when a connection string is given, on PostgreSQL.
 //
 //   concurrent_sessions [ROWS] [CONNINFO]    (CONNINFO also from JIANJIE_BENCH_PG)
 #include "BenchTable.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -36,17 +38,20 @@ struct Latencies {
     int failures = 0;
 };
 
-void deskSession(const QString &host, int desk, int round, Latencies *mine)
+void logIn(data::ServiceConnection &connection, const QString &host, Latencies *mine)
 {
-    QElapsedTimer whole, step;
-    whole.start();
+    QElapsedTimer step;
     step.start();
-    data::ServiceConnection connection;
     connection.setHost(host);
     connection.open(seed::defaultUserName(), seed::defaultPassword(), QString());
     mine->login << step.nsecsElapsed();
+}
 
-    step.restart();
+// A desk's work once logged in: its own page, read whole, and 100 of its rows saved.
+void pageAndSave(data::ServiceConnection &connection, int desk, int round, Latencies *mine)
+{
+    QElapsedTimer step;
+    step.start();
     const QString query = bench::pageQuery(table, desk + 1, pageSize);
     data::OpenResult page = connection.openQuery(khzl, query, packetSize);
     for (bool atEnd = page.atEnd; !atEnd;) {
@@ -73,7 +78,16 @@ void deskSession(const QString &host, int desk, int round, Latencies *mine)
     mine->save << step.nsecsElapsed();
     if (saved.refusedCount != 0)
         ++mine->failures;
+}
 
+// Logs in, does its work and logs out: the password's deliberate hashing cost included.
+void deskSession(const QString &host, int desk, int round, Latencies *mine)
+{
+    QElapsedTimer whole;
+    whole.start();
+    data::ServiceConnection connection;
+    logIn(connection, host, mine);
+    pageAndSave(connection, desk, round, mine);
     connection.close();
     mine->session << whole.nsecsElapsed();
 }
@@ -84,16 +98,10 @@ void line(const char *what, const QList<qint64> &values)
                 bench::percentile(values, 0.9) / 1e6, bench::percentile(values, 0.99) / 1e6);
 }
 
-void run(const char *name, const QString &database)
+// Twenty desks at once, each running `rounds` on a thread of its own; prints the rounds served
+// per second and the latencies.
+void runDesks(const char *what, const std::function<void(int desk, Latencies *mine)> &rounds)
 {
-    server::ServerOptions options;
-    options.database = database;
-    options.listenAddress = QStringLiteral("127.0.0.1");
-    options.port = 0;
-    server::DataServer server(options);
-    server.start();
-    const QString host = QStringLiteral("127.0.0.1:%1").arg(server.boundPort());
-
     Latencies all;
     std::mutex allMutex;
     QElapsedTimer wall;
@@ -102,13 +110,11 @@ void run(const char *name, const QString &database)
     for (int desk = 0; desk < desks; ++desk) {
         threads.emplace_back([&, desk] {
             Latencies mine;
-            for (int round = 0; round < sessionsPerDesk; ++round) {
-                try {
-                    deskSession(host, desk, round, &mine);
-                } catch (const std::exception &e) {
-                    std::fprintf(stderr, "desk %d: %s\n", desk, e.what());
-                    ++mine.failures;
-                }
+            try {
+                rounds(desk, &mine);
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "desk %d: %s\n", desk, e.what());
+                ++mine.failures;
             }
             std::lock_guard lock(allMutex);
             all.login += mine.login;
@@ -122,16 +128,54 @@ void run(const char *name, const QString &database)
         thread.join();
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
 
-    std::printf("%s: %d desks, %lld sessions in %.2f s: %.1f sessions/s, %d failed\n", name, desks,
+    std::printf("%s: %d desks, %lld in %.2f s: %.1f per second, %d failed\n", what, desks,
                 static_cast<long long>(all.session.size()), seconds, double(all.session.size()) / seconds,
                 all.failures);
     if (all.session.isEmpty())
         return;
-    line("login", all.login);
+    if (!all.login.isEmpty())
+        line("login", all.login);
     line("page", all.page);
     line("save", all.save);
-    line("session", all.session);
+    line("round", all.session);
     std::fflush(stdout);
+}
+
+void run(const char *name, const QString &database)
+{
+    server::ServerOptions options;
+    options.database = database;
+    options.listenAddress = QStringLiteral("127.0.0.1");
+    options.port = 0;
+    server::DataServer server(options);
+    server.start();
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(server.boundPort());
+
+    runDesks(qPrintable(QStringLiteral("%1, sessions (log in, page, save, log out)").arg(QLatin1String(name))),
+             [&](int desk, Latencies *mine) {
+                 for (int round = 0; round < sessionsPerDesk; ++round) {
+                     try {
+                         deskSession(host, desk, round, mine);
+                     } catch (const std::exception &e) {
+                         std::fprintf(stderr, "desk %d: %s\n", desk, e.what());
+                         ++mine->failures;
+                     }
+                 }
+             });
+    // The desks of a working day log in once; their pages and saves are what the server serves.
+    runDesks(qPrintable(QStringLiteral("%1, desks logged in (page, save)").arg(QLatin1String(name))),
+             [&](int desk, Latencies *mine) {
+                 data::ServiceConnection connection;
+                 Latencies login;
+                 logIn(connection, host, &login);
+                 for (int round = 0; round < sessionsPerDesk * 3; ++round) {
+                     QElapsedTimer whole;
+                     whole.start();
+                     pageAndSave(connection, desk, round, mine);
+                     mine->session << whole.nsecsElapsed();
+                 }
+                 connection.close();
+             });
 }
 
 } // namespace
@@ -148,8 +192,6 @@ int main(int argc, char **argv)
     try {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bench.db"));
-        std::printf("filling %d rows on SQLite...\n", rowCount);
-        std::fflush(stdout);
         bench::fillRecordTable(path, table, rowCount);
         run("SQLite", QStringLiteral("sqlite:") + path);
 
