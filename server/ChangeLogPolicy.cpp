@@ -57,6 +57,10 @@ StoredRowRules ChangeLogPolicy::check(const QString &querySql, const QStringList
     case TableKinds::Kind::AccessLog:
     case TableKinds::Kind::PrintLog:
         return logRules(rules, fields, changes);
+    case TableKinds::Kind::IndustryCodes:
+        if (!m_rights.isAdministrator() && !changes.isEmpty())
+            m_rights.require(TableKinds::industryCodesRight, RefusalText::industryCodes);
+        return rules;
     case TableKinds::Kind::Records:
         return m_rights.isAdministrator() ? rules : recordRules(rules.table, changes);
     }

@@ -28,6 +28,7 @@ inline const QString dropTable = QStringLiteral("无权删除旧表！");
 inline const QString accounts = QStringLiteral("无权修改账号和组权限！");
 inline const QString accessLog = QStringLiteral("无权修改访问记录！");
 inline const QString printLog = QStringLiteral("无权修改打印记录！");
+inline const QString industryCodes = QStringLiteral("无权修改行业代码！");
 // A log row must name the account of the session that writes it.
 inline QString authorOnly(const QString &column) { return column + QStringLiteral("只能是登录的账号！"); }
 inline const QString password = QStringLiteral("密码只能在修改密码窗口中修改！");

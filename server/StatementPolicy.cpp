@@ -125,6 +125,10 @@ QStringList StatementPolicy::writeConditions(const StatementFacts &facts, qsizet
         // Statements cannot be held to who wrote a row; the desk appends through a change log,
         // where the server checks that name.
         throw RightsRefusal(kind == TableKinds::Kind::PrintLog ? RefusalText::printLog : RefusalText::accessLog);
+    case TableKinds::Kind::IndustryCodes:
+        // Every write to them, rows or structure, is the right's; the structure also needs its own.
+        m_rights.require(TableKinds::industryCodesRight, RefusalText::industryCodes);
+        break;
     case TableKinds::Kind::Records:
     case TableKinds::Kind::Other:
         break;
@@ -210,6 +214,7 @@ QString StatementPolicy::readCondition(const QString &table)
                                         m_rights.secrecyLevel());
         return QString();
     case TableKinds::Kind::Temporary:
+    case TableKinds::Kind::IndustryCodes:
     case TableKinds::Kind::Other:
         return QString();
     }

@@ -36,6 +36,8 @@ TableKinds::Kind TableKinds::kindOf(const QString &table)
         return Kind::AccessLog;
     if (isPrintLog(table))
         return Kind::PrintLog;
+    if (same(table, industryCodes))
+        return Kind::IndustryCodes;
     return columnsOf(table).contains(owner, Qt::CaseInsensitive) ? Kind::Records : Kind::Other;
 }
 

@@ -7,12 +7,12 @@
 namespace jianjie::server {
 
 // What the rights make of a table: the account tables only administrators keep, the
-// append-only access log and print journal, the record tables whose rows have an owner, and
-// the rest.
+// append-only access log and print journal, the industry codes that need a right of their own
+// to change, the record tables whose rows have an owner, and the rest.
 // Used by the thread that holds the session.
 class TableKinds {
 public:
-    enum class Kind { Temporary, Accounts, AccessLog, PrintLog, Records, Other };
+    enum class Kind { Temporary, Accounts, AccessLog, PrintLog, IndustryCodes, Records, Other };
 
     explicit TableKinds(Connection &connection) : m_connection(connection) {}
 
@@ -34,6 +34,8 @@ public:
     static inline const QString tableRights = QStringLiteral("表权限");
     static inline const QString accessLog = QStringLiteral("访问记录");
     static inline const QString printLog = QStringLiteral("打印记录");
+    static inline const QString industryCodes = QStringLiteral("行业代码");
+    static inline const QString industryCodesRight = QStringLiteral("修改行业代码");
     // The column naming who entered a record.
     static inline const QString owner = QStringLiteral("录入");
     static inline const QString password = QStringLiteral("密码");

@@ -33,7 +33,8 @@ const QList<Group> &groups()
         {u"只读组"_s, {u"查询数据"_s}},
         {u"建表组"_s, {u"创建新表"_s, u"修改结构"_s, u"删除旧表"_s, u"清空数据"_s, u"删除数据"_s}},
         {u"受限组"_s,
-         {u"录入数据"_s, u"修改数据"_s, u"删除数据"_s, u"修改他人数据"_s, u"删除他人数据"_s, u"限制查询"_s, u"组内共享"_s},
+         {u"录入数据"_s, u"修改数据"_s, u"删除数据"_s, u"修改他人数据"_s, u"删除他人数据"_s, u"限制查询"_s, u"组内共享"_s,
+          u"修改行业代码"_s},
          1},
     };
     return list;
@@ -179,7 +180,7 @@ public:
     {
         QStringList lines{m_db->tableNames().join(u',')};
         for (const QString &table :
-             {u"员工账号"_s, u"组权限"_s, u"表权限"_s, u"访问记录"_s, u"打印记录"_s, u"客户基本数据"_s}) {
+             {u"员工账号"_s, u"组权限"_s, u"表权限"_s, u"访问记录"_s, u"打印记录"_s, u"行业代码"_s, u"客户基本数据"_s}) {
             auto cursor = m_db->queryNative(u"SELECT * FROM %1 ORDER BY ID"_s.arg(table), {});
             QStringList names;
             for (const server::Column &column : cursor->columns())
@@ -308,6 +309,7 @@ private slots:
     void administratorDoesEverything();
     void clerkChangesOnlyOwnRows();
     void clerkAppendsAndReadsThePrintLog();
+    void industryCodesChangeWithTheirRight();
     void restrictedGroupSeesOnlyItsRows_data();
     void restrictedGroupSeesOnlyItsRows();
     void loginRowIsTheOwnOnly_data();
@@ -401,6 +403,14 @@ void SessionRightsTest::sqlAttacksAreRefused_data()
     QTest::newRow("deletePrintRecord") << u"张三"_s << u"delete from 打印记录 where ID = 1"_s << both << u"无权修改打印记录！"_s;
     QTest::newRow("alterPrintRecord") << u"钱八"_s << u"update 打印记录 set 份数 = 0"_s << both << u"无权修改打印记录！"_s;
     QTest::newRow("dropPrintLog") << u"钱八"_s << u"drop table 打印记录"_s << both << u"无权修改打印记录！"_s;
+    QTest::newRow("editIndustryCodesWithoutRight")
+        << u"张三"_s << u"update 行业代码 set 行业名称1 = '黑' where ID = 1"_s << both << u"无权修改行业代码！"_s;
+    QTest::newRow("emptyIndustryCodesWithoutRight")
+        << u"钱八"_s << u"delete from 行业代码"_s << both << u"无权修改行业代码！"_s;
+    QTest::newRow("addIndustryCodeWithoutRight")
+        << u"张三"_s << u"insert into 行业代码 (行业代码, 行业名称1) values ('X1', '黑')"_s << both << u"无权修改行业代码！"_s;
+    QTest::newRow("dropIndustryCodesWithOnlyDropRight")
+        << u"钱八"_s << u"drop table 行业代码"_s << both << u"无权修改行业代码！"_s;
     QTest::newRow("truncateAccessLog") << u"钱八"_s << u"truncate table 访问记录"_s << both << u"无权执行这条语句！"_s;
     QTest::newRow("unparsableText") << u"张三"_s << u"select * from (员工账号"_s << both << u"无权执行这条语句！"_s;
     QTest::newRow("statementAfterLineComment")
@@ -554,6 +564,14 @@ void SessionRightsTest::changeLogAttacksAreRefused_data()
     QTest::newRow("editRecordItCannotSee") << u"赵六"_s << u"select * from 客户基本数据"_s << record << modify
                                            << u"公司名称 = '李四的单'"_s << u"备注"_s << QVariant(u"x"_s)
                                            << u"无权修改他人数据！"_s;
+    const QStringList industry{u"ID"_s, u"行业代码"_s, u"行业名称1"_s};
+    QTest::newRow("editIndustryCodeWithoutRight") << u"张三"_s << u"select * from 行业代码"_s << industry << modify
+                                                  << u"ID = 1"_s << u"行业名称1"_s << QVariant(u"黑"_s)
+                                                  << u"无权修改行业代码！"_s;
+    QTest::newRow("addIndustryCodeWithoutRight") << u"张三"_s << u"select * from 行业代码"_s << industry << insert
+                                                 << QString() << u"行业代码"_s << QVariant(u"X1"_s) << u"无权修改行业代码！"_s;
+    QTest::newRow("deleteIndustryCodeWithoutRight") << u"王五"_s << u"select * from 行业代码"_s << industry << remove
+                                                    << u"ID = 1"_s << QString() << QVariant() << u"无权修改行业代码！"_s;
     QTest::newRow("catalogTable") << u"admin"_s << u"select * from sqlite_master"_s
                                   << QStringList{u"name"_s, u"sql"_s} << insert << QString() << u"name"_s
                                   << QVariant(u"x"_s) << u"无权访问数据库的系统表！"_s;
@@ -626,6 +644,22 @@ void SessionRightsTest::clerkAppendsAndReadsThePrintLog()
     QCOMPARE(read.rows.size(), 2);
     QCOMPARE(read.rows.at(0).at(0).toString(), u"李四"_s);
     QCOMPARE(read.rows.at(1).at(0).toString(), u"王五"_s);
+}
+
+void SessionRightsTest::industryCodesChangeWithTheirRight()
+{
+    Shop shop;
+    auto desk = shop.login(u"赵六"_s);
+    const qint64 id = shop.number(u"SELECT MIN(ID) FROM 行业代码"_s);
+    const QList<data::FieldDef> fields{{u"ID"_s, data::FieldType::Integer, 0}, {u"行业名称1"_s, data::FieldType::Text, 0}};
+    const QString before = textOf(shop.rows(u"SELECT 行业名称1 FROM 行业代码 WHERE ID = %1"_s.arg(id)).first().first());
+    data::RowChange edit{data::RowChange::Kind::Modify, {qlonglong(id), before}, {qlonglong(id), u"改过的行业"_s}};
+    QCOMPARE(desk->applyUpdates(u"hydm_dp"_s, u"select * from 行业代码"_s, fields, {edit}).refusedCount, 0);
+    QCOMPARE(desk->execute(u"runsql_dp"_s, u"insert into 行业代码 (行业代码, 行业名称1) values ('Z9', '新行业')"_s), 1);
+    QCOMPARE(shop.number(u"SELECT COUNT(*) FROM 行业代码 WHERE 行业名称1 IN ('改过的行业', '新行业')"_s), 2);
+    // Every desk reads them for the classification boxes, with the right or without.
+    auto reader = shop.login(u"王五"_s);
+    QVERIFY(!reader->openQuery(u"s1_dp"_s, u"select * from 行业代码"_s, 0).rows.isEmpty());
 }
 
 void SessionRightsTest::clerkChangesOnlyOwnRows()
