@@ -56,6 +56,10 @@ void createIndexes(Connection &connection, const QString &table)
         connection.executeNative(u"CREATE INDEX %1 ON %2 (%3)"_s.arg(name, connection.nativeTableName(table),
                                                                      quoted.join(u", ")), {});
     }
+    // Pages far into a record table are found by counting IDs on a narrow index rather than
+    // the rows themselves; named as a table made by 新建表 names it.
+    if (table == SeedTables::records)
+        connection.execute(u"create index ID索引 on %1(ID)"_s.arg(table));
 }
 
 SeedRows defaultGroupRow()

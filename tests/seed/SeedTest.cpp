@@ -299,22 +299,26 @@ private slots:
         QVERIFY(postal.rows.size() > 3000);
     }
 
-    void postalCodeLookupsUseAnIndex_data()
+    void lookupsUseAnIndex_data()
     {
-        QTest::addColumn<QString>("condition");
-        QTest::newRow("byPostcode") << u"邮政编码 = '310000'"_s;
-        QTest::newRow("countiesOfOneProvince") << u"省市 = '浙江省'"_s;
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("byPostcode") << u"SELECT * FROM 邮政编码 WHERE 邮政编码 = '310000'"_s << u"USING INDEX"_s;
+        QTest::newRow("countiesOfOneProvince") << u"SELECT * FROM 邮政编码 WHERE 省市 = '浙江省'"_s << u"USING INDEX"_s;
+        // A far page of orders is found by counting IDs, not by reading the orders on the way.
+        QTest::newRow("farRecordPage") << u"SELECT ID FROM 客户基本数据 ORDER BY ID LIMIT 1 OFFSET 200"_s
+                                       << u"USING COVERING INDEX"_s;
     }
 
-    void postalCodeLookupsUseAnIndex()
+    void lookupsUseAnIndex()
     {
-        QFETCH(QString, condition);
-        const Result plan = read(
-            m_db->queryNative(u"EXPLAIN QUERY PLAN SELECT * FROM "_s + m_db->nativeTableName(u"邮政编码"_s) + u" WHERE "_s + condition, {}));
+        QFETCH(QString, query);
+        QFETCH(QString, plan);
+        const Result explained = read(m_db->queryNative(u"EXPLAIN QUERY PLAN "_s + query, {}));
         QStringList steps;
-        for (int i = 0; i < plan.rows.size(); ++i)
-            steps << plan.text(i, u"detail"_s);
-        QVERIFY2(steps.join(u' ').contains(u"USING INDEX"_s), qPrintable(steps.join(u' ')));
+        for (int i = 0; i < explained.rows.size(); ++i)
+            steps << explained.text(i, u"detail"_s);
+        QVERIFY2(steps.join(u' ').contains(plan), qPrintable(steps.join(u' ')));
     }
 
     void demoOrdersCarryTheStampsOfTheirEntry()
