@@ -371,6 +371,10 @@ void MainWindow::saveShownPage()
         m_designer->saveTemplate();
     else if (shownPage() == sendersShown)
         m_senders->save();
+    else if (shownPage() == industryShown)
+        m_industryCodes->save();
+    else if (shownPage() == postalShown)
+        m_postalCodes->save();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

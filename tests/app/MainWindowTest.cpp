@@ -78,6 +78,8 @@ private slots:
     void recordInputWindowFromTheMenu();
     void timePanelShowsTheServerClock();
     void designerPositionLeavesWithItsPage();
+    void toolbarSaveSavesTheReferencePageShown_data();
+    void toolbarSaveSavesTheReferencePageShown();
     void yesterdaysRunPrintsAgainFromTheJournal();
 
 private:
@@ -594,6 +596,41 @@ void MainWindowTest::designerPositionLeavesWithItsPage()
     // A position the designer reports while another page is shown does not reach the bar.
     emit m_window->designerPage()->positionText(u"X:56 Y:78"_s);
     QCOMPARE(control<QLabel>(u"StatusPanel1"_s)->text(), recordText);
+}
+
+void MainWindowTest::toolbarSaveSavesTheReferencePageShown_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("industryCodes") << 3 << u"DBGrid3"_s << u"行业代码"_s << u"行业名称4"_s << u"工具栏保存的行业"_s;
+    QTest::newRow("postalCodes") << 4 << u"DBGrid4"_s << u"邮政编码"_s << u"区号"_s << u"09999"_s;
+}
+
+void MainWindowTest::toolbarSaveSavesTheReferencePageShown()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    m_folder->copyInstalled();
+    start();
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(page);
+    QAbstractItemModel *model = control<QTableView>(grid)->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount() && column < 0; ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == field)
+            column = c;
+    }
+    QVERIFY(column >= 0);
+    QVERIFY(model->setData(model->index(0, column), value));
+
+    control<QAction>(u"SaveButton"_s)->trigger();
+    QCOMPARE(serverValue(u"select count(*) as n from %1 where %2 = '%3'"_s.arg(table, field, value)), u"1"_s);
+    QCOMPARE(m_prompter->messages(), QStringList());
 }
 
 void MainWindowTest::yesterdaysRunPrintsAgainFromTheJournal()
