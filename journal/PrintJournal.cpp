@@ -3,9 +3,9 @@
 #include "JournalMessages.h"
 
 #include "DataModule.h"
+#include "PlainNames.h"
 #include "SqlText.h"
 
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <stdexcept>
@@ -107,6 +107,8 @@ QHash<qint64, int> PrintJournal::timesPrinted(const QString &table, const QList<
 
 bool PrintJournal::confirmReprint(const QString &table, const QList<qint64> &ids)
 {
+    if (ids.isEmpty())
+        return true;
     QHash<qint64, int> times;
     try {
         times = timesPrinted(table, ids);
@@ -124,8 +126,7 @@ bool PrintJournal::confirmReprint(const QString &table, const QList<qint64> &ids
 
 std::unique_ptr<data::ClientDataset> PrintJournal::recordsOf(const QString &table, const QList<qint64> &ids)
 {
-    static const QRegularExpression plainName(QStringLiteral("^[^\\s\\[\\]'\";#]+$"));
-    if (!plainName.match(table).hasMatch())
+    if (!dialect::PlainNames::isPlain(table))
         throw std::invalid_argument(QStringLiteral("表名不正确：%1").arg(table).toStdString());
     auto records = std::make_unique<data::ClientDataset>(&m_module.sk(), m_dataset->provider());
     records->setPacketRecords(0);

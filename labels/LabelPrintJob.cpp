@@ -79,7 +79,7 @@ LabelSheets::Report LabelPrintJob::run(printing::PrintTarget &target, qint64 fir
 bool LabelPrintJob::reprintConfirmed(qint64 first, qint64 last)
 {
     const QList<qint64> ids = m_sheets.recordIds(first, last);
-    return ids.isEmpty() || journal::PrintJournal(m_module).confirmReprint(m_module.session().CurrentTable, ids);
+    return journal::PrintJournal(m_module).confirmReprint(m_module.session().CurrentTable, ids);
 }
 
 LabelSheets::Report LabelPrintJob::printSheet(printing::PrintTarget *target, qint64 sheet)

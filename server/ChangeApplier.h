@@ -66,7 +66,6 @@ private:
     const QString &statement(RowChange::Kind kind, const QByteArray &written);
     QString makeStatement(RowChange::Kind kind, const QByteArray &written) const;
 
-
     Connection &m_connection;
     StoredRowRules m_rules;
     QString m_table;

@@ -125,7 +125,7 @@ bool PrintCommands::reprintConfirmed(const QList<int> &rows, PrintReport &report
         if (idColumn >= 0 && row >= 0 && row < khzl.recordCount() && !khzl.value(row, idColumn).isNull())
             ids.append(khzl.value(row, idColumn).toLongLong());
     }
-    if (ids.isEmpty() || m_journal.confirmReprint(m_module.session().CurrentTable, ids))
+    if (m_journal.confirmReprint(m_module.session().CurrentTable, ids))
         return true;
     report.status = PrintReport::Status::Cancelled;
     report.notPrinted = rows;

@@ -78,7 +78,8 @@ public:
                            const PrintRun::Progress &progress = {});
 
     // "重新打印" of the print journal: the records of a past run that still exist, each with the
-    // copies it had, from `table` onto the open template, after the same checks as a batch.
+    // copies it had, from `table` onto the open template, after a batch's right, correction,
+    // label-fit and reprint checks (the records were checked when the run first printed).
     PrintReport reprint(printing::PrintTarget &target, const QString &zuoBianJu, const QString &shangBianJu,
                         const QString &table, const QList<journal::JournalForm> &forms);
 
