@@ -209,6 +209,20 @@ QString DataModule::positionOf(const ClientDataset &dataset) const
     return QStringLiteral("%1/%2").arg(dataset.recordNumber()).arg(dataset.recordCount());
 }
 
+DataModule::FieldStamp DataModule::enteredStamp() const
+{
+    return {{recorder, m_session.LoginUser},
+            {QStringLiteral("录入组"), groupName()},
+            {QStringLiteral("录入日期"), m_session.ServerDate},
+            {QStringLiteral("密级"), 0},
+            {QStringLiteral("对勾"), QStringLiteral("√")}};
+}
+
+DataModule::FieldStamp DataModule::changedStamp() const
+{
+    return {{QStringLiteral("修改"), m_session.LoginUser}, {QStringLiteral("修改日期"), m_session.ServerDate}};
+}
+
 void DataModule::attachRecordRules()
 {
     khzl->setBeforeInsert([this](ClientDataset &) {
@@ -219,11 +233,8 @@ void DataModule::attachRecordRules()
         return Verdict::Proceed;
     });
     khzl->setAfterInsert([this](ClientDataset &ds) {
-        ds.setFieldValue(recorder, m_session.LoginUser);
-        ds.setFieldValue(QStringLiteral("录入组"), groupName());
-        ds.setFieldValue(QStringLiteral("录入日期"), m_session.ServerDate);
-        ds.setFieldValue(QStringLiteral("密级"), 0);
-        ds.setFieldValue(QStringLiteral("对勾"), QStringLiteral("√"));
+        for (const auto &[field, value] : enteredStamp())
+            ds.setFieldValue(field, value);
     });
     // A refused edit is undone in front of the user, so the refusal is said, never silent.
     khzl->setBeforePost([this](ClientDataset &ds) {
@@ -235,8 +246,8 @@ void DataModule::attachRecordRules()
             showMessage(QStringLiteral("无权修改数据！"));
             return Verdict::Discard;
         }
-        ds.setFieldValue(QStringLiteral("修改"), m_session.LoginUser);
-        ds.setFieldValue(QStringLiteral("修改日期"), m_session.ServerDate);
+        for (const auto &[field, value] : changedStamp())
+            ds.setFieldValue(field, value);
         const QVariant id = ds.fieldValue(QStringLiteral("ID"));
         if (m_session.QueryMode && !isEmptyValue(id) && id.toLongLong() <= m_session.TempMaxID)
             changedResultIds << QString::number(id.toLongLong());

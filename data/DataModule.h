@@ -89,6 +89,12 @@ public:
     // Replaces the user's own password; LoginPassword follows it.
     PasswordChange::Outcome changeOwnPassword(const QString &oldPassword, const QString &newPassword);
 
+    // What the record rules write into a row of `khzl`: who entered it, with which group
+    // and when, once it is added, and who changed it and when, every time it is posted.
+    using FieldStamp = QList<std::pair<QString, QVariant>>;
+    FieldStamp enteredStamp() const;
+    FieldStamp changedStamp() const;
+
     // Appends one row to 访问记录 and saves it at once.
     void appendAccessRecord(const QString &content, const QString &sql = QString());
 

@@ -2,6 +2,7 @@
 
 #include "CellPacket.h"
 #include "DataServer.h"
+#include "PackedChangeLog.h"
 #include "StatusDetails.h"
 #include "jianjie.grpc.pb.h"
 
@@ -15,66 +16,6 @@ namespace jianjie::data {
 namespace {
 
 std::string utf8(const QString &s) { return s.toStdString(); }
-
-// Passes the value's text to `write`: text cells in place, other values converted.
-template<typename Write>
-void withText(const QVariant &value, Write write)
-{
-    if (value.typeId() == QMetaType::QString)
-        write(QStringView(*static_cast<const QString *>(value.constData())));
-    else
-        write(QStringView(value.toString()));
-}
-
-// Whether a changed row's field holds what it held; text, the most of them, is compared
-// as text without going through QVariant's general comparison.
-bool unchanged(const QVariant &before, const QVariant &after)
-{
-    if (before.typeId() == QMetaType::QString && after.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(before.constData()) == *static_cast<const QString *>(after.constData());
-    return before == after && before.isNull() == after.isNull();
-}
-
-// The field's type decides how a QVariant travels, so "12" in a text field stays text.
-void writeCell(rpc::CellPacketWriter &cells, const QVariant &value, FieldType type)
-{
-    if (value.isNull() || !value.isValid()) {
-        cells.null();
-        return;
-    }
-    auto text = [&cells](QStringView s) { cells.text(s); };
-    auto blob = [&cells](const QByteArray &bytes) { cells.blob(bytes.constData(), size_t(bytes.size())); };
-    switch (type) {
-    case FieldType::Integer: {
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        ok ? cells.integer(n) : withText(value, text);
-        return;
-    }
-    case FieldType::Real: {
-        bool ok = false;
-        const double n = value.toDouble(&ok);
-        ok ? cells.real(n) : withText(value, text);
-        return;
-    }
-    case FieldType::Boolean:
-        cells.boolean(value.toBool());
-        return;
-    case FieldType::DateTime:
-        withText(value, [&cells](QStringView s) { cells.dateTime(s); });
-        return;
-    case FieldType::Blob:
-        blob(value.toByteArray());
-        return;
-    case FieldType::Text:
-    case FieldType::Unknown:
-        break;
-    }
-    if (value.typeId() == QMetaType::QByteArray)
-        blob(value.toByteArray());
-    else
-        withText(value, text);
-}
 
 FieldType fromProto(rpc::FieldType type)
 {
@@ -303,36 +244,24 @@ qint64 ServiceConnection::execute(const QString &provider, const QString &sql)
 ApplyResult ServiceConnection::applyUpdates(const QString &provider, const QString &sql,
                                             const QList<FieldDef> &fields, const QList<RowChange> &changes)
 {
+    PackedChangeLog packed(fields);
+    for (const RowChange &change : changes)
+        packed.add(change);
+    return applyPacked(provider, sql, std::move(packed));
+}
+
+ApplyResult ServiceConnection::applyPacked(const QString &provider, const QString &sql, PackedChangeLog &&changes)
+{
     grpc::ClientContext context;
     rpc::ApplyRequest request;
     prepare(context, request, d->token, m_timeoutMs);
     request.set_provider(utf8(provider));
     request.set_sql(utf8(sql));
     request.set_max_errors(-1);
-    for (const FieldDef &field : fields)
+    for (const FieldDef &field : changes.fields())
         request.add_fields(utf8(field.name));
-    // One buffer for the whole save rather than a message per cell; a modified row sends
-    // only the fields it changed besides the row it was.
-    rpc::CellPacketWriter cells;
-    auto typeOf = [&](qsizetype i) { return i < fields.size() ? fields.at(i).type : FieldType::Unknown; };
-    for (const RowChange &change : changes) {
-        cells.integer(change.kind == RowChange::Kind::Insert ? 0 : change.kind == RowChange::Kind::Modify ? 1 : 2);
-        if (change.kind != RowChange::Kind::Insert) {
-            cells.integer(change.before.size());
-            for (qsizetype i = 0; i < change.before.size(); ++i)
-                writeCell(cells, change.before.at(i), typeOf(i));
-        }
-        if (change.kind == RowChange::Kind::Delete)
-            continue;
-        cells.integer(change.after.size());
-        for (qsizetype i = 0; i < change.after.size(); ++i) {
-            const bool kept =
-                change.kind == RowChange::Kind::Modify && i < change.before.size() && unchanged(change.before.at(i), change.after.at(i));
-            kept ? cells.same() : writeCell(cells, change.after.at(i), typeOf(i));
-        }
-    }
-    request.set_packed_changes(std::move(*cells.buffer()));
-    request.set_packed_count(int(changes.size()));
+    request.set_packed_count(changes.count());
+    request.set_packed_changes(changes.takeBytes());
     rpc::ApplyReply reply;
     check(d->stub->ApplyUpdates(&context, request, &reply));
     ApplyResult result;

@@ -50,6 +50,8 @@ struct ApplyResult {
     QList<qint64> insertedIds;   // one per Insert change, 0 where refused
 };
 
+class PackedChangeLog;
+
 // Why a call failed, so a window can tell a wrong account from a network fault.
 enum class ServiceErrorKind {
     None,
@@ -109,6 +111,8 @@ public:
     // The field types decide how each value travels (see the cell kinds above).
     ApplyResult applyUpdates(const QString &provider, const QString &sql,
                              const QList<FieldDef> &fields, const QList<RowChange> &changes);
+    // The same, packed beforehand.
+    ApplyResult applyPacked(const QString &provider, const QString &sql, PackedChangeLog &&changes);
     QStringList call(const QString &method);
     // Passwords travel only here, never as a field of a row.
     void setPassword(const QString &user, const QString &newPassword);

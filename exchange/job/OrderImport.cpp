@@ -1,11 +1,11 @@
 #include "OrderImport.h"
 
 #include "DataModule.h"
+#include "ImportBatchReader.h"
 #include "OrderFileReader.h"
 #include "OrderSheet.h"
 #include "SearchCondition.h"
 
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -29,21 +29,6 @@ FieldKind kindOf(data::FieldType type)
     }
 }
 
-// The checks and the reading of one pass over the file.
-struct Pass {
-    ImportError error;
-    std::function<bool(const SheetRow &)> onRow;
-
-    void read(const QString &path, const OrderImport::Progress &progress)
-    {
-        OrderFileReader reader;
-        if (progress.cancelled)
-            reader.setCancelCheck(progress.cancelled);
-        OrderSheet sheet([](const QStringList &, int) {}, onRow);
-        error = sheet.read(path, reader);
-    }
-};
-
 } // namespace
 
 OrderImport::OrderImport(data::DataModule &module)
@@ -56,8 +41,6 @@ QString OrderImport::emptyQuery() const
     return u"select top 0 * from "_s + search::fieldReference(m_module.session().CurrentTable);
 }
 
-void OrderImport::openEmpty() { m_module.openQuery(*m_module.khzl, {emptyQuery()}); }
-
 void OrderImport::loadTargets()
 {
     data::ClientDataset &scratch = *m_module.s1;
@@ -66,6 +49,7 @@ void OrderImport::loadTargets()
     for (const data::FieldDef &field : scratch.fields())
         names << field.name;
     const QStringList targets = ColumnMapping::targetsOf(names);
+    m_tableFields = scratch.fields();
     m_fields.clear();
     for (const data::FieldDef &field : scratch.fields()) {
         if (targets.contains(field.name))
@@ -114,104 +98,87 @@ DryRunSummary OrderImport::dryRun(const QString &path, const ColumnMapping &mapp
 {
     DryRun checks(mapping, m_fields, options);
     int rows = 0;
-    Pass pass;
-    pass.onRow = [&](const SheetRow &row) {
+    OrderFileReader reader;
+    if (progress.cancelled)
+        reader.setCancelCheck(progress.cancelled);
+    OrderSheet sheet([](const QStringList &, int) {}, [&](const SheetRow &row) {
         checks.check(row);
         if (progress.rows && ++rows % 500 == 0)
             progress.rows(rows);
         return true;
-    };
-    pass.read(path, progress);
+    });
+    const ImportError readError = sheet.read(path, reader);
     if (error)
-        *error = pass.error;
+        *error = readError;
     return checks.summary();
 }
 
-void OrderImport::sendBatch(Report &report, int rowsInBatch)
+void OrderImport::send(InsertBatch &&batch, Report &report)
 {
-    data::ClientDataset &records = *m_module.khzl;
-    records.checkBrowseMode();
-    const int refused = records.hasChanges() ? records.applyUpdates() : 0;
-    report.stored += rowsInBatch - refused;
-    report.refusedByServer += refused;
-    // Refused rows are reported, not kept for another try: the next batch starts empty.
-    openEmpty();
+    const int rows = batch.rows.count();
+    const data::ClientDataset &records = *m_module.khzl;
+    const data::ApplyResult result =
+        records.connection()->applyPacked(records.provider(), emptyQuery(), std::move(batch.rows));
+    report.stored += rows - result.refusedCount;
+    report.refusedByServer += result.refusedCount;
 }
 
 OrderImport::Report OrderImport::run(const QString &path, const ColumnMapping &mapping,
                                      const DryRunOptions &options, const Progress &progress)
 {
     Report report;
-    data::ClientDataset &records = *m_module.khzl;
-    const QString pageQuery = records.commandText();
     const QString table = m_module.session().CurrentTable;
-    {
-        // The browser's paging follows the record page, not the import's empty batches.
-        const auto quietScroll = records.suspend(data::ClientDataset::Event::AfterScroll);
-        const auto quietOpen = records.suspend(data::ClientDataset::Event::AfterOpen);
-        DryRun checks(mapping, m_fields, options);
-        int inBatch = 0;
-        int done = 0;
-        Pass pass;
-        // Nothing may be thrown through the reader: a failure ends the reading instead.
-        pass.onRow = [&](const SheetRow &row) {
-            try {
-                const RowVerdict verdict = checks.check(row);
-                if (verdict.store) {
-                    if (!records.append())
-                        throw std::runtime_error("append refused");
-                    for (const FieldValue &value : verdict.values)
-                        records.setFieldValue(value.field, value.value);
-                    if (!records.post())
-                        throw std::runtime_error("post refused");
-                    ++inBatch;
-                }
-                if (progress.rows)
-                    progress.rows(++done);
-                if (inBatch == batchRows) {
-                    sendBatch(report, inBatch);
-                    inBatch = 0;
-                    if (progress.cancelled && progress.cancelled()) {
-                        report.cancelled = true;
-                        return false;
-                    }
-                }
-                return true;
-            } catch (const std::exception &e) {
-                report.failure = QString::fromUtf8(e.what());
-                return false;
-            }
-        };
-        try {
-            openEmpty();
-            pass.read(path, progress);
-            // Rows of an unfinished batch are never sent: closing the dataset below drops them.
-            if (pass.error.kind == ImportError::Kind::Cancelled)
-                report.cancelled = true;
-            else if (pass.error)
-                report.readError = pass.error;
-            else if (!report.cancelled && report.failure.isEmpty())
-                sendBatch(report, inBatch);
-        } catch (const std::exception &e) {
-            report.failure = QString::fromUtf8(e.what());
-        }
-        report.checks = checks.summary();
-        records.close();
-        records.setCommandText(pageQuery);
-    }
+    data::DataModule::FieldStamp stamp = m_module.enteredStamp();
+    stamp << m_module.changedStamp();
+    ImportBatchReader reader({path, mapping, m_fields, options, batchRows}, NewRecordRows(m_tableFields, stamp));
+    reader.start();
+    // Batches go out as they come, in the order of the file; the reader is a batch or two ahead.
     try {
-        // The access record first: a write while the page's query is still being read would
-        // make the server read the rest of that query into memory.
+        while (!reader.isDone()) {
+            if (progress.cancelled && progress.cancelled()) {
+                report.cancelled = true;
+                break;
+            }
+            std::optional<InsertBatch> batch = reader.next(50);
+            if (!batch)
+                continue;
+            const int rowsRead = batch->rowsRead;
+            send(std::move(*batch), report);
+            if (progress.rows)
+                progress.rows(rowsRead);
+        }
+    } catch (const std::exception &e) {
+        report.failure = QString::fromUtf8(e.what());
+    }
+    reader.stop();
+    if (!report.cancelled && report.failure.isEmpty()) {
+        report.failure = reader.failure();
+        report.readError = reader.readError();
+    }
+    report.checks = reader.summary();
+    if (report.stored > 0)
+        m_module.session().DataChanged = true;
+
+    try {
         if (report.stored > 0 || report.failure.isEmpty())
             m_module.appendAccessRecord(u"导入数据到数据表文件:"_s + table,
                                         u"共导入：%1 条"_s.arg(report.stored));
-        if (!pageQuery.isEmpty())
-            records.open();
+        reloadRecordPage();
     } catch (const std::exception &e) {
         if (report.failure.isEmpty())
             report.failure = QString::fromUtf8(e.what());
     }
     return report;
+}
+
+void OrderImport::reloadRecordPage()
+{
+    // Edits the user has not sent are worth more than seeing the new rows at once.
+    data::ClientDataset &records = *m_module.khzl;
+    if (!records.isOpen() || records.state() != data::ClientDataset::State::Browse || records.hasChanges())
+        return;
+    records.close();
+    records.open();
 }
 
 } // namespace jianjie::exchange

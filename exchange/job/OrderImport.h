@@ -2,6 +2,7 @@
 
 #include "ColumnMapping.h"
 #include "DryRun.h"
+#include "ImportBatchReader.h"
 #include "ImportError.h"
 #include "TargetField.h"
 
@@ -9,16 +10,19 @@
 
 #include <functional>
 
+#include "ServiceConnection.h"
+
 namespace jianjie::data {
 class DataModule;
 }
 
 namespace jianjie::exchange {
 
-// Stores the rows of a marketplace order file in the open record table. Rows go through the
-// record dataset, so the record rules stamp each one as if it were typed, and are sent to the
-// server in batches; the dataset never holds more than one batch. The same checks decide the
-// dry run and the run, so what the dry run promises is what is stored. UI thread only.
+// Stores the rows of a marketplace order file in the open record table. Each row gets what
+// the record rules stamp on a row the user adds, and the rows go to the server in batches,
+// read and packed on a thread of their own while the batch before is stored. The same checks
+// decide the dry run and the run, so what the dry run promises is what is stored. Called
+// from the UI thread only.
 class OrderImport {
 public:
     static constexpr int batchRows = 1000;
@@ -54,17 +58,18 @@ public:
     // Reads and checks every row, stores nothing.
     DryRunSummary dryRun(const QString &path, const ColumnMapping &mapping, const DryRunOptions &options,
                          const Progress &progress, ImportError *error);
-    // Stores the rows the checks let through, then reloads the record page's query and leaves
-    // an access record of what was stored.
+    // Stores the rows the checks let through, leaves an access record of what was stored and
+    // reloads the record page, unless the page holds edits not yet sent.
     Report run(const QString &path, const ColumnMapping &mapping, const DryRunOptions &options,
                const Progress &progress);
 
 private:
-    void sendBatch(Report &report, int rowsInBatch);
+    void send(InsertBatch &&batch, Report &report);
+    void reloadRecordPage();
     QString emptyQuery() const;
-    void openEmpty();
 
     data::DataModule &m_module;
+    QList<data::FieldDef> m_tableFields;
     QList<TargetField> m_fields;
 };
 

@@ -239,6 +239,33 @@ private slots:
         QCOMPARE(count(u"订单编号 like 'F-%'"_s), 2345);
     }
 
+    // An imported row carries what a typed one would, and an edit the record page has not
+    // sent yet is still there after the import, to be saved.
+    void importKeepsThePagesUnsentEdit()
+    {
+        startDesk();
+        data::ClientDataset &records = *m_desk->module.khzl;
+        QVERIFY(records.first());
+        const qlonglong id = records.fieldValue(u"ID"_s).toLongLong();
+        QVERIFY(records.edit());
+        records.setFieldValue(u"联系人"_s, u"未保存的改动"_s);
+        QVERIFY(records.post());
+        exchange::ui::ImportWindow window(
+            m_desk->module, write(u"orders.csv"_s, FixtureFile::gbk(exportText({u"K-1,赵六,13900000003,100081,3,"_s}))));
+        window.loadChosenFile();
+        m_prompter.answerConfirm(true);
+        window.importRows();
+        QCOMPARE(m_prompter.messages(), QStringList{u"共完成1条数据导入完成"_s});
+        QCOMPARE(count(u"订单编号='K-1' and 录入='admin' and 录入组='管理员组' and 修改='admin' and 密级=0 "
+                       u"and 对勾='√' and 录入日期 is not null and 修改日期=录入日期"_s),
+                 1);
+
+        QVERIFY(records.hasChanges());
+        QCOMPARE(records.fieldValue(u"联系人"_s).toString(), u"未保存的改动"_s);
+        QCOMPARE(m_desk->module.saveDataset(records), 0);
+        QCOMPARE(count(u"ID=%1 and 联系人='未保存的改动'"_s.arg(id)), 1);
+    }
+
     // Cancel is taken between batches: what was sent stays and is what the report says.
     void cancelStopsAfterTheBatchInHand()
     {
