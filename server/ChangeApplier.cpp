@@ -37,9 +37,12 @@ ApplyOutcome ChangeApplier::apply(const QString &querySql, const QStringList &fi
     m_compared.clear();
     m_idPosition = -1;
     m_idColumn.clear();
+    m_idIsRowKey = false;
     for (const QString &column : columns) {
-        if (column.compare(u"ID", Qt::CaseInsensitive) == 0)
+        if (column.compare(u"ID", Qt::CaseInsensitive) == 0) {
             m_idColumn = m_connection.quoteIdentifier(column);
+            m_idIsRowKey = m_connection.isRowKey(m_table, column);
+        }
     }
     for (int i = 0; i < fields.size(); ++i) {
         const auto match = std::find_if(columns.cbegin(), columns.cend(), [&](const QString &c) {
@@ -179,7 +182,9 @@ QString ChangeApplier::applyOne(const RowChange &change, qint64 *insertedId)
             if (!isNull(change.after.at(i)))
                 write(i);
         const ValueRow returned = m_connection.runPrepared(statement(change.kind, m_written), m_parameters, nullptr);
-        if (!returned.isEmpty()) {
+        if (m_idIsRowKey) {
+            *insertedId = m_connection.insertedKey();
+        } else if (!returned.isEmpty()) {
             if (const auto *id = std::get_if<qint64>(&returned.first()))
                 *insertedId = *id;
         }
@@ -241,7 +246,8 @@ QString ChangeApplier::makeStatement(RowChange::Kind kind, const QByteArray &wri
         QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                             .arg(m_table, names.join(u", "), placeholders.join(u", "));
-        if (!m_idColumn.isEmpty())
+        // Returning a value costs SQLite a scratch table per row; a row key is known anyway.
+        if (!m_idColumn.isEmpty() && !m_idIsRowKey)
             sql += QStringLiteral(" RETURNING ") + m_idColumn;
         return sql;
     }

@@ -74,6 +74,7 @@ private:
     QList<int> m_compared;  // of m_stored, those whose before-values must still hold
     int m_idPosition = -1;
     QString m_idColumn;     // the table's ID column, quoted; empty when it has none
+    bool m_idIsRowKey = false;
     qsizetype m_fieldCount = 0;
     // The row found by ID and still holding every compared before-value: ID is parameter 1,
     // the compared fields 2 onwards in the order of m_compared.

@@ -98,6 +98,11 @@ public:
     // prepared under its text while the connection lives. Returns the first row it yields,
     // empty when none; *changed, unless null, gets the rows it inserted, changed or deleted.
     virtual ValueRow runPrepared(const QString &sql, const ValueRow &parameters, qint64 *changed) = 0;
+    // Whether `column` of the table is the key the database files its rows under, so that
+    // insertedKey() tells what an insert gave it without the insert returning it.
+    virtual bool isRowKey(const QString & /*nativeTable*/, const QString & /*column*/) { return false; }
+    // The row key the last insert on this connection gave.
+    virtual qint64 insertedKey() { return 0; }
 
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -294,6 +294,30 @@ public:
         return first;
     }
 
+    bool isRowKey(const QString &nativeTable, const QString &column) override
+    {
+        // Only a column declared INTEGER PRIMARY KEY, as the whole key, names the rowid.
+        auto cursor = queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(nativeTable), {});
+        QList<ValueRow> rows;
+        cursor->fetch(0, rows);
+        int keyColumns = 0;
+        bool named = false;
+        for (const ValueRow &row : rows) {
+            const auto *key = std::get_if<qint64>(&row.at(5));
+            if (!key || *key == 0)
+                continue;
+            ++keyColumns;
+            const auto *name = std::get_if<QString>(&row.at(1));
+            const auto *type = std::get_if<QString>(&row.at(2));
+            named = named
+                    || (name && type && name->compare(column, Qt::CaseInsensitive) == 0
+                        && type->compare(u"INTEGER", Qt::CaseInsensitive) == 0);
+        }
+        return named && keyColumns == 1;
+    }
+
+    qint64 insertedKey() override { return sqlite3_last_insert_rowid(m_db); }
+
     dialect::Target dialect() const override { return dialect::Target::Sqlite; }
 
     void begin() override

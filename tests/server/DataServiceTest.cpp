@@ -76,6 +76,8 @@ private slots:
     void interleavedQueriesLoseNoRows();
     void temporaryTablesBelongToTheirSession();
     void selectIntoKeepsAndContinuesIds();
+    void insertedIdIsTheOneStored_data();
+    void insertedIdIsTheOneStored();
     void severalStatementsOnePerLine();
     void textFailingHalfWayChangesNothing();
     void valuesTravelExactly_data();
@@ -276,6 +278,36 @@ void DataServiceTest::selectIntoKeepsAndContinuesIds()
                                                    {RowChange{RowChange::Kind::Insert, {}, RowValues(empty.fields.size())},
                                                     RowChange{RowChange::Kind::Insert, {}, RowValues(empty.fields.size())}});
     QCOMPARE(inserted.insertedIds, (QList<qint64>{1, 2}));
+}
+
+// The ID a save reports for a new row is the one the table holds, whether the ID is the
+// table's own key or a column the SQL tool made plain (which a new row leaves empty).
+void DataServiceTest::insertedIdIsTheOneStored_data()
+{
+    QTest::addColumn<QString>("create");
+    QTest::addColumn<bool>("numbered");
+    QTest::newRow("idIsTheKey") << QStringLiteral("select top 0 * into 新表 from 默认表结构") << true;
+    QTest::newRow("idIsAPlainColumn") << QStringLiteral("create table 新表 (ID int, 联系人 varchar(50))") << false;
+}
+
+void DataServiceTest::insertedIdIsTheOneStored()
+{
+    QFETCH(QString, create);
+    QFETCH(bool, numbered);
+    auto connection = logIn(m_fixture->host());
+    connection->execute(runsql, create);
+    const QString query = QStringLiteral("select * from 新表");
+    const auto fields = connection->openQuery(khzl, query, 500).fields;
+    RowValues added(fields.size());
+    added[fieldIndex(fields, QStringLiteral("联系人"))] = QStringLiteral("新客户");
+    const QList<RowChange> changes{RowChange{RowChange::Kind::Insert, {}, added},
+                                   RowChange{RowChange::Kind::Insert, {}, added}};
+    const auto applied = connection->applyUpdates(khzl, query, fields, changes);
+    QCOMPARE(applied.refusedCount, 0);
+    QCOMPARE(applied.insertedIds, numbered ? (QList<qint64>{1, 2}) : (QList<qint64>{0, 0}));
+    const auto stored = connection->openQuery(s1, QStringLiteral("select ID from 新表 order by 联系人"), 0).rows;
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0).at(0).isNull(), !numbered);
 }
 
 void DataServiceTest::severalStatementsOnePerLine()
