@@ -111,6 +111,25 @@ QVariant fittedValue(const FieldDef &field, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    // What is already in the field's form, as most values of an import are, stays as it is.
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const auto *text = static_cast<const QString *>(value.constData());
+        if (field.type == FieldType::Text && (field.size <= 0 || text->size() <= field.size))
+            return value;
+        break;
+    }
+    case QMetaType::LongLong:
+        if (field.type == FieldType::Integer)
+            return value;
+        break;
+    case QMetaType::Double:
+        if (field.type == FieldType::Real)
+            return value;
+        break;
+    default:
+        break;
+    }
     const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
     switch (field.type) {
     case FieldType::Integer:

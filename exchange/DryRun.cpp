@@ -51,6 +51,7 @@ RowVerdict DryRun::check(const SheetRow &row)
 {
     RowVerdict verdict;
     verdict.line = row.line;
+    verdict.values.reserve(m_sources.size());
     for (const Source &source : std::as_const(m_sources)) {
         const QString text = source.column < row.cells.size() ? row.cells.at(source.column) : QString();
         FieldConverter::Result result = FieldConverter::convert(text, source.field);

@@ -3,7 +3,11 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -30,10 +34,42 @@ FieldConverter::Result integer(const QString &text, const TargetField &field)
     return refused(field, u"不是数字"_s);
 }
 
+// Plain decimals ("12.50", "-3") are nearly every number of a file; they are read to the
+// same double without toDouble()'s general path, which costs more than the rest of a row.
+std::optional<double> plainDecimal(QStringView text)
+{
+    std::array<char, 40> buffer;
+    if (text.isEmpty() || text.size() > qsizetype(buffer.size()))
+        return std::nullopt;
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool allowed = (c >= u'0' && c <= u'9') || (c == u'-' && i == 0) || (c == u'.' && !std::exchange(point, true));
+        if (!allowed)
+            return std::nullopt;
+        buffer[size_t(i)] = char(c);
+    }
+    double value = 0;
+    const char *end = buffer.data() + text.size();
+    const auto [stop, error] = std::from_chars(buffer.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+double toDouble(const QString &text, bool *ok)
+{
+    if (const std::optional<double> value = plainDecimal(text)) {
+        *ok = true;
+        return *value;
+    }
+    return text.toDouble(ok);
+}
+
 FieldConverter::Result real(const QString &text, const TargetField &field)
 {
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = toDouble(text, &ok);
     // toDouble() also takes "inf" and "nan", which no column stores.
     if (!ok || !std::isfinite(value))
         return refused(field, u"不是数字"_s);
@@ -74,7 +110,7 @@ QVariant FieldConverter::parseDate(const QString &text)
 bool FieldConverter::isNumber(const QString &text)
 {
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = toDouble(text, &ok);
     return ok && std::isfinite(value);
 }
 

@@ -128,6 +128,15 @@ void DryRunTest::convert_data()
     QTest::newRow("real") << u"12.50"_s << amount << FieldKind::Real << 0 << QVariant(12.5) << QString();
     QTest::newRow("realWithUnit") << u"12元"_s << amount << FieldKind::Real << 0 << QVariant()
                                   << u"字段“金额”不是数字"_s;
+    QTest::newRow("realNegative") << u"-3"_s << amount << FieldKind::Real << 0 << QVariant(-3.0) << QString();
+    QTest::newRow("realWithoutLeadingDigit") << u".5"_s << amount << FieldKind::Real << 0 << QVariant(0.5) << QString();
+    QTest::newRow("realWithSign") << u"+2.25"_s << amount << FieldKind::Real << 0 << QVariant(2.25) << QString();
+    QTest::newRow("realWithExponent") << u"1.5e3"_s << amount << FieldKind::Real << 0 << QVariant(1500.0) << QString();
+    QTest::newRow("realRoundedAsWritten") << u"0.1"_s << amount << FieldKind::Real << 0 << QVariant(0.1) << QString();
+    QTest::newRow("realTwoPoints") << u"1.2.3"_s << amount << FieldKind::Real << 0 << QVariant()
+                                   << u"字段“金额”不是数字"_s;
+    QTest::newRow("realLoneMinus") << u"-"_s << amount << FieldKind::Real << 0 << QVariant()
+                                   << u"字段“金额”不是数字"_s;
     QTest::newRow("realInfinity") << u"inf"_s << amount << FieldKind::Real << 0 << QVariant()
                                   << u"字段“金额”不是数字"_s;
 
