@@ -3,6 +3,7 @@
 #include "CellPacket.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace jianjie::server {
 
@@ -24,9 +25,28 @@ Value valueOf(const rpc::PackedCell &cell)
     }
 }
 
+// The last text read in each field. Much of a save's text repeats row after row (who entered
+// the rows and when, a province, a status); a repeat shares the string already made.
+struct RecentText {
+    char tag = CellPacketWriter::Null;
+    QByteArrayView bytes;
+    Value value;
+};
+
+Value valueOf(const rpc::PackedCell &cell, RecentText *recent)
+{
+    if (cell.tag != CellPacketWriter::Text && cell.tag != CellPacketWriter::DateTime)
+        return valueOf(cell);
+    const QByteArrayView bytes(cell.data, qsizetype(cell.size));
+    if (recent->tag != cell.tag || recent->bytes != bytes)
+        *recent = {cell.tag, bytes, valueOf(cell)};
+    return recent->value;
+}
+
 // Reads one row, its cell count first; `before`, when given, is what a "same" cell stands for.
 // A row of another width than the fields is read as it is: the save refuses that row alone.
-bool readRow(const char *&p, const char *end, int fieldCount, const ValueRow *before, ValueRow *row)
+bool readRow(const char *&p, const char *end, int fieldCount, const ValueRow *before, std::vector<RecentText> &recent,
+             ValueRow *row)
 {
     rpc::PackedCell cell;
     // No row can hold more cells than the buffer has bytes.
@@ -42,7 +62,7 @@ bool readRow(const char *&p, const char *end, int fieldCount, const ValueRow *be
                 return false;
             *row << before->at(i);
         } else {
-            *row << valueOf(cell);
+            *row << (i < int(recent.size()) ? valueOf(cell, &recent[size_t(i)]) : valueOf(cell));
         }
     }
     return true;
@@ -55,6 +75,9 @@ bool readPackedChanges(const std::string &packed, int count, int fieldCount, QLi
     const char *p = packed.data();
     const char *end = p + packed.size();
     changes->reserve(count);
+    // The views point into `packed`, which outlives the reading.
+    std::vector<RecentText> recentBefore(size_t(std::max(fieldCount, 0)));
+    std::vector<RecentText> recentAfter(recentBefore.size());
     rpc::PackedCell kind;
     for (int index = 0; index < count; ++index) {
         if (!readCell(p, end, &kind) || kind.tag != CellPacketWriter::Integer) {
@@ -73,8 +96,9 @@ bool readPackedChanges(const std::string &packed, int count, int fieldCount, QLi
         }
         const bool hasBefore = change.kind != RowChange::Kind::Insert;
         const bool hasAfter = change.kind != RowChange::Kind::Delete;
-        if ((hasBefore && !readRow(p, end, fieldCount, nullptr, &change.before))
-            || (hasAfter && !readRow(p, end, fieldCount, hasBefore ? &change.before : nullptr, &change.after))) {
+        if ((hasBefore && !readRow(p, end, fieldCount, nullptr, recentBefore, &change.before))
+            || (hasAfter
+                && !readRow(p, end, fieldCount, hasBefore ? &change.before : nullptr, recentAfter, &change.after))) {
             *error = QStringLiteral("change %1 is malformed").arg(index);
             return false;
         }

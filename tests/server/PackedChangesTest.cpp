@@ -25,6 +25,7 @@ class PackedChangesTest : public QObject {
 
 private slots:
     void changesComeBackAsSent();
+    void repeatedTextKeepsEachRowsValue();
     void malformedBuffersAreRefused_data();
     void malformedBuffersAreRefused();
     void textIsPackedAsItsUtf8_data();
@@ -73,6 +74,34 @@ void PackedChangesTest::changesComeBackAsSent()
              (ValueRow{Value{qint64(9)}, Value{}, Value{server::DateTimeText{QStringLiteral("2026-12-13")}}}));
     QVERIFY(changes.at(2).after.isEmpty());
     QCOMPARE(changes.at(3).after, ValueRow{Value{}});
+}
+
+// A text seen in the row before is read again as the same value, never as another row's:
+// the same bytes as a date are a date, and a text between two repeats breaks no run.
+void PackedChangesTest::repeatedTextKeepsEachRowsValue()
+{
+    const QList<QByteArray> names{"张三", "张三", "李四", "张三", "", ""};
+    CellPacketWriter cells;
+    for (const QByteArray &name : names) {
+        cells.integer(0);
+        cells.integer(2);
+        cells.text(name.constData(), size_t(name.size()));
+        text(cells, "2026-12-13");
+    }
+    cells.integer(0);
+    cells.integer(2);
+    text(cells, "张三");
+    cells.dateTime("2026-12-13", 10);
+
+    QList<RowChange> changes;
+    QString error;
+    QVERIFY2(server::readPackedChanges(*cells.buffer(), 7, 2, &changes, &error), qPrintable(error));
+    QCOMPARE(changes.size(), 7);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(changes.at(i).after,
+                 (ValueRow{Value{QString::fromUtf8(names.at(i))}, Value{QStringLiteral("2026-12-13")}}));
+    QCOMPARE(changes.at(6).after,
+             (ValueRow{Value{QStringLiteral("张三")}, Value{server::DateTimeText{QStringLiteral("2026-12-13")}}}));
 }
 
 void PackedChangesTest::malformedBuffersAreRefused_data()
