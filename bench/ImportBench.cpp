@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     peak = emptyResident;
     int round = 0;
     bench::printComparison(
-        u"import of %1 order rows"_s.arg(rows), "sqlite3 .import", 2,
+        u"import of %1 order rows"_s.arg(rows), "sqlite3 .import", 5,
         [&] {
             QElapsedTimer timer;
             timer.start();

@@ -3,6 +3,7 @@
 #include "SpilledRows.h"
 
 #include "SqliteTableRebuild.h"
+#include "WalCheckpointer.h"
 #include "TsqlTranslator.h"
 
 #include <QHash>
@@ -195,7 +196,8 @@ private:
 
 class SqliteConnection : public Connection {
 public:
-    explicit SqliteConnection(const QString &path)
+    explicit SqliteConnection(const QString &path, std::shared_ptr<WalCheckpointer> checkpointer = {})
+        : m_checkpointer(std::move(checkpointer))
     {
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -214,6 +216,8 @@ public:
         try {
             runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
             runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            if (m_checkpointer)
+                m_checkpointer->attach(m_db);
         } catch (const DatabaseError &error) {
             sqlite3_close(m_db);
             throw DatabaseError(QStringLiteral("cannot open database %1: %2").arg(path, error.message()));
@@ -615,6 +619,7 @@ private:
         return std::make_unique<SqliteCursor>(this, stmt, columns, first, rc != SQLITE_ROW);
     }
 
+    std::shared_ptr<WalCheckpointer> m_checkpointer;
     sqlite3 *m_db = nullptr;
     std::set<SqliteCursor *> m_cursors;
     QHash<QString, sqlite3_stmt *> m_prepared;
@@ -716,11 +721,12 @@ void SqliteCursor::detach()
 SqliteBackend::SqliteBackend(const QString &path) : m_path(path)
 {
     SqliteConnection probe(m_path);
+    m_checkpointer = std::make_shared<WalCheckpointer>(m_path);
 }
 
 std::unique_ptr<Connection> SqliteBackend::connect()
 {
-    return std::make_unique<SqliteConnection>(m_path);
+    return std::make_unique<SqliteConnection>(m_path, m_checkpointer);
 }
 
 } // namespace jianjie::server

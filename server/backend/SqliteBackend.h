@@ -2,7 +2,11 @@
 
 #include "Backend.h"
 
+#include <memory>
+
 namespace jianjie::server {
+
+class WalCheckpointer;
 
 // SQLite database file in WAL mode; each connection is its own sqlite3 handle,
 // so `#` tables (SQLite temp tables) are private to it.
@@ -14,6 +18,8 @@ public:
 
 private:
     QString m_path;
+    // Shared with the connections, whose commits call it, so it outlives the last of them.
+    std::shared_ptr<WalCheckpointer> m_checkpointer;
 };
 
 } // namespace jianjie::server
