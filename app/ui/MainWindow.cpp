@@ -146,7 +146,7 @@ void MainWindow::wireCommands()
     wireCommands(this, templates::ui::designerCommands(*m_designer, this));
     wireCommands(this, admin::ui::adminCommands(m_module, this));
     wireCommands(this, reference::ui::referenceCommands(m_module, *m_records, this));
-    wireCommands(this, exchange::ui::exchangeCommands(m_module, this));
+    wireCommands(this, exchange::ui::exchangeCommands(m_module, this, [this] { m_records->openFirstPage(); }));
     const auto showTables = [this](const QStringList &tables, const QString &current) {
         m_tablePanel->setTables(tables);
         m_tablePanel->showTable(current);

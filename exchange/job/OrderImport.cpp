@@ -163,22 +163,11 @@ OrderImport::Report OrderImport::run(const QString &path, const ColumnMapping &m
         if (report.stored > 0 || report.failure.isEmpty())
             m_module.appendAccessRecord(u"导入数据到数据表文件:"_s + table,
                                         u"共导入：%1 条"_s.arg(report.stored));
-        reloadRecordPage();
     } catch (const std::exception &e) {
         if (report.failure.isEmpty())
             report.failure = QString::fromUtf8(e.what());
     }
     return report;
-}
-
-void OrderImport::reloadRecordPage()
-{
-    // Edits the user has not sent are worth more than seeing the new rows at once.
-    data::ClientDataset &records = *m_module.khzl;
-    if (!records.isOpen() || records.state() != data::ClientDataset::State::Browse || records.hasChanges())
-        return;
-    records.close();
-    records.open();
 }
 
 } // namespace jianjie::exchange

@@ -58,14 +58,14 @@ public:
     // Reads and checks every row, stores nothing.
     DryRunSummary dryRun(const QString &path, const ColumnMapping &mapping, const DryRunOptions &options,
                          const Progress &progress, ImportError *error);
-    // Stores the rows the checks let through, leaves an access record of what was stored and
-    // reloads the record page, unless the page holds edits not yet sent.
+    // Stores the rows the checks let through and leaves an access record of what was stored.
+    // The record page is left as it is, edits not yet sent included; showing the new rows is
+    // the caller's.
     Report run(const QString &path, const ColumnMapping &mapping, const DryRunOptions &options,
                const Progress &progress);
 
 private:
     void send(InsertBatch &&batch, Report &report);
-    void reloadRecordPage();
     QString emptyQuery() const;
 
     data::DataModule &m_module;

@@ -13,7 +13,7 @@ namespace jianjie::exchange::ui {
 
 namespace {
 
-void importOrderFile(data::DataModule &module, QWidget *window)
+void importOrderFile(data::DataModule &module, QWidget *window, const std::function<void()> &showStoredRows)
 {
     if (!module.right(u"导入数据"_s)) {
         module.showMessage(u"无权导入数据！"_s);
@@ -30,14 +30,17 @@ void importOrderFile(data::DataModule &module, QWidget *window)
     ImportWindow importWindow(module, file, window);
     importWindow.loadChosenFile();
     importWindow.exec();
+    if (importWindow.storedRows() > 0 && showStoredRows)
+        showStoredRows();
 }
 
 } // namespace
 
-platform::ui::CommandTable exchangeCommands(data::DataModule &module, QWidget *window)
+platform::ui::CommandTable exchangeCommands(data::DataModule &module, QWidget *window,
+                                            std::function<void()> showStoredRows)
 {
     return {
-        {u"ACCESS1"_s, [&module, window] { importOrderFile(module, window); }},
+        {u"ACCESS1"_s, [&module, window, showStoredRows] { importOrderFile(module, window, showStoredRows); }},
         {u"N33"_s, [&module, window] { ImportGuideWindow(module, window).exec(); }},
     };
 }

@@ -337,6 +337,7 @@ void ImportWindow::importRows()
         RowProgress progress(this, u"正在导入数据……"_s, m_rowCount);
         report = m_import.run(m_path, m_mapping, *options, progress.handlers(u"已经完成导入数据：%1条"_s));
     }
+    m_storedRows += report.stored;
     QString error;
     if (!MappingMemory::remember(m_mapping, &error))
         setStatus(u"对应号没有保存：%1"_s.arg(error));

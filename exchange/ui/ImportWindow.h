@@ -34,6 +34,8 @@ public:
     void loadChosenFile();
     // "导入数据": the check, the question, then the import.
     void importRows();
+    // Rows stored by the imports this window ran.
+    int storedRows() const { return m_storedRows; }
 
 private:
     void buildControls();
@@ -51,6 +53,7 @@ private:
     QString m_path;
     ColumnMapping m_mapping;
     int m_rowCount = 0;
+    int m_storedRows = 0;
 
     QListWidget *m_files = nullptr;
     QLineEdit *m_rowCountEdit = nullptr;

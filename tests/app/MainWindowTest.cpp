@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +82,7 @@ private slots:
     void toolbarSaveSavesTheReferencePageShown_data();
     void toolbarSaveSavesTheReferencePageShown();
     void yesterdaysRunPrintsAgainFromTheJournal();
+    void importedRowsShowWithTheirPages();
 
 private:
     // Prints into a PDF file that the scripted prompter names, whatever printers the machine has.
@@ -672,4 +674,34 @@ void MainWindowTest::yesterdaysRunPrintsAgainFromTheJournal()
 }
 
 JIANJIE_TEST_MAIN(MainWindowTest)
+// Once the import window that stored rows closes, the table is shown again with them, and
+// its page count includes them.
+void MainWindowTest::importedRowsShowWithTheirPages()
+{
+    start();
+    QCOMPARE(control<QLineEdit>(u"Edit6"_s)->text(), u"1"_s);
+    QTemporaryDir files;
+    QString text = u"订单编号,联系人\r\n"_s;
+    for (int i = 1; i <= 3000; ++i)
+        text += u"M-%1,收件人%1\r\n"_s.arg(i);
+    const QString path = files.filePath(u"orders.csv"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    m_prompter->answerOpenFile(path);
+    m_prompter->answerConfirm(true);
+    test::ModalStep step([](QWidget *window) {
+        QCOMPARE(window->objectName(), u"Tindata_access"_s);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"Button3"_s), Qt::LeftButton);
+        window->close();
+    });
+    control<QAction>(u"ACCESS1"_s)->trigger();
+    QVERIFY(step.ran());
+    QCOMPARE(m_prompter->messages(), QStringList{u"共完成3000条数据导入完成"_s});
+    // 300 seeded orders and 3000 new ones, 3000 to a page.
+    QTRY_COMPARE(control<QLineEdit>(u"Edit6"_s)->text(), u"2"_s);
+    QCOMPARE(m_module->session().RecordTotal, 3300);
+}
+
 #include "MainWindowTest.moc"
